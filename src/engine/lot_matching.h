@@ -1,0 +1,40 @@
+// Lot matching: every liquidation is covered first in, first out from the purchases, cut
+// into pieces priced to the cent, and each piece goes to the short-term or the long-term
+// table by its holding period.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/transactions.h"
+
+namespace lotwright {
+
+struct GainRow {
+  std::string bought;
+  std::string sold;
+  double shares = 0.0;
+  double sales_amount = 0.0;
+  double purchase_amount = 0.0;
+  double gain = 0.0;
+};
+
+// Rows in liquidation order, and within one liquidation in purchase order. The tables grow
+// as needed: the list limits bound them (at most 199 rows in all).
+struct TermTable {
+  std::vector<GainRow> rows;
+};
+
+struct DateParts {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// Characters 1-2, 3-4 and 5-6, each through parse_number and round_to_int16.
+DateParts date_parts(std::string_view date);
+
+void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term);
+
+}  // namespace lotwright

@@ -1,0 +1,24 @@
+// RunState: everything one run knows, owned by the driver and handed to each stage.
+#pragma once
+
+#include <string>
+
+#include "engine/lot_matching.h"
+#include "engine/report_writer.h"
+#include "engine/transactions.h"
+#include "engine/year_selection.h"
+
+namespace lotwright {
+
+struct RunState {
+  std::string input_file_name;  // as typed
+  TransactionLists lists;
+  TermTable short_term;
+  TermTable long_term;
+  YearLimit year_limit;
+  RowRange short_range;
+  RowRange long_range;
+  ReportSettings report;
+};
+
+}  // namespace lotwright

@@ -1,0 +1,61 @@
+// Console: the 25x80 text screen and the keyboard. It keeps the screen model (the truth),
+// tells the terminal of every change, mirrors text to a redirected standard output, runs
+// the line editor for answers, sounds tones and reads the clock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/clock.h"
+#include "host/speaker.h"
+#include "host/terminal.h"
+#include "support/console_device.h"
+
+namespace lotwright {
+
+class Console : public ConsoleDevice {
+ public:
+  Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& speaker);
+
+  void clear_screen();
+  // Fails with "Illegal function call" outside rows 1-25, columns 1-80.
+  void move_cursor(int row, int column);
+  void print_line(std::string_view text);
+  // The whole-line answer: the prompt, the line editor, a line end; the text as typed.
+  std::string ask_line(std::string_view prompt);
+  // Frequency in Hz, duration in clock ticks (18.2 a second). Waits for a tone still
+  // sounding; fails with "Illegal function call" on arguments out of range.
+  void sound_tone(int frequency, float duration_ticks);
+  float seconds_since_midnight();
+  // Never waits: "" when no key is waiting, one character, or NUL and a scan code.
+  std::string poll_key();
+  // As poll_key, but waits up to `timeout` for a key before giving "" (no busy waiting).
+  std::string poll_key_within(std::chrono::milliseconds timeout);
+
+  // The line editor under every answer. Ctrl-C or Ctrl-Break: "*Break*" and the end of
+  // the program (ProgramEnd). A redirected input that ends: "Input past end of file".
+  std::string edit_answer();
+
+  // Text at the cursor as printed text (prompts): no line end before or after.
+  void write_text(std::string_view text);
+  // A line end: next row, scrolling rows 1-24; mirrored as CR LF to a redirected output.
+  void line_end();
+
+  const host::ScreenFrame& screen() const { return frame_; }
+
+  // ConsoleDevice
+  void write_character(char c) override;
+  void end_screen_line() override;
+  int cursor_column() const override { return frame_.cursor_column; }
+  std::optional<char> wait_character() override;
+
+ private:
+  host::Terminal& terminal_;
+  host::Clock& clock_;
+  host::Speaker& speaker_;
+  host::ScreenFrame frame_;
+};
+
+}  // namespace lotwright

@@ -1,0 +1,11 @@
+// Money and share rounding, each worked out in ExtendedFloat and rounded to a double once.
+#pragma once
+
+namespace lotwright {
+
+// To the cent: floor(x * 100 + 0.5) / 100. Exact halves go up: 2.125 gives 2.13.
+double round2(double x);
+// Printed share totals: floor(x * 1000 + 0.5) / 1000.
+double round_thousandths(double x);
+
+}  // namespace lotwright
