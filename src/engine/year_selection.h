@@ -11,7 +11,7 @@
 namespace lotwright {
 
 struct YearLimit {
-  std::string answer;      // at most one character; "Y" limits the report
+  std::string answer;     // at most one character; "Y" limits the report
   std::int16_t year = 0;  // two-digit year, above 70, when limited; 0 otherwise
 };
 

@@ -13,9 +13,9 @@ class ExtendedFloat {
  public:
   constexpr ExtendedFloat() = default;  // +0
 
-  static ExtendedFloat from_double(double x);          // exact
-  static ExtendedFloat from_int64(std::int64_t n);     // exact
-  static ExtendedFloat from_uint64(std::uint64_t n);   // exact
+  static ExtendedFloat from_double(double x);         // exact
+  static ExtendedFloat from_int64(std::int64_t n);    // exact
+  static ExtendedFloat from_uint64(std::uint64_t n);  // exact
   // negative * significand * 2^exponent, rounded to 64 bits when it is wider.
   static ExtendedFloat from_parts(bool negative, std::uint64_t significand, int exponent);
 

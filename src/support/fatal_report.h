@@ -10,7 +10,8 @@ namespace lotwright {
 
 // Writes the report line to standard output, closes every channel (pending output is
 // written out), and, when both standard streams are the terminal, asks for a key with
-// "Hit any key to return to system" after a brief pause. Returns the exit status: the failure's number.
+// "Hit any key to return to system" after a brief pause. Returns the exit status: the failure's
+// number.
 int report_fatal_failure(const RunFailure& failure, ChannelTable& channels,
                          host::Terminal& terminal, host::Clock& clock);
 

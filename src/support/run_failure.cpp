@@ -68,6 +68,8 @@ RunFailure::RunFailure(std::uint8_t number, std::source_location site)
       segment_(file_segment(site.file_name())),
       offset_(static_cast<std::uint16_t>(site.line())) {}
 
-const char* RunFailure::what() const noexcept { return failure_message(number_).data(); }
+const char* RunFailure::what() const noexcept {
+  return failure_message(number_).data();
+}
 
 }  // namespace lotwright

@@ -21,8 +21,8 @@ class FakeTerminal : public host::Terminal {
   // a break, or the end of a redirected input.
   void type(std::string_view characters) {
     for (const char c : characters) {
-      events.push_back({host::InputStatus::key,
-                        host::Key::of_character(static_cast<std::uint8_t>(c))});
+      events.push_back(
+          {host::InputStatus::key, host::Key::of_character(static_cast<std::uint8_t>(c))});
     }
   }
   void press(std::uint8_t scan_code) {
