@@ -67,6 +67,8 @@ inline constexpr std::uint8_t ctrl_page_up = 132;
 inline constexpr std::uint8_t f11 = 133;
 inline constexpr std::uint8_t f12 = 134;
 inline constexpr std::uint8_t shift_f11 = 135;  // Shift+F11/F12 135-136, Ctrl 137-138, Alt 139-140
+// An escape sequence the decoder does not know: consumed whole, refused by the editor.
+inline constexpr std::uint8_t unknown = 255;
 }  // namespace scan_code
 
 enum class InputStatus {
