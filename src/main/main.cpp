@@ -1,5 +1,6 @@
 // Lotwright's entry: wires the POSIX host to the program and runs it once.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "host/posix_clock.h"
@@ -27,6 +28,11 @@ int run() {
 }  // namespace
 
 int main() {
+  // An exception that escapes even main must not leave the terminal in raw mode.
+  std::set_terminate([] {
+    lotwright::host::restore_terminal();
+    std::abort();
+  });
   // Leaving run() by an exception unwinds the terminal, which restores its settings.
   try {
     return run();
