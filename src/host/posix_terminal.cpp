@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -289,8 +290,9 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd)
   const bool something_to_restore = state.keyboard_fd >= 0 || screen_fd_ >= 0;
   state.active.store(something_to_restore);
 
-  static const bool registered = std::atexit(restore_at_exit) == 0;
-  (void)registered;
+  // Once per process: an exit that skips this object's destruction restores all the same.
+  static const bool restores_at_exit = std::atexit(restore_at_exit) == 0;
+  (void)restores_at_exit;
 
   install(SIGINT, on_interrupt);
   if (something_to_restore) {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "host/frame_renderer.h"
@@ -385,6 +387,42 @@ TEST(PosixTerminalTest, AnEndingSignalRestoresTheTerminalThenEndsTheProgram) {
     const std::string expected = render_frame(nullptr, sample_frame(9), {}) + restore_bytes(true);
     EXPECT_EQ(pty.read(expected.size()), expected);
   }
+}
+
+TEST(PosixTerminalTest, AnExitOrATerminateHandlerRestoresTheTerminalOnce) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  const std::string expected = render_frame(nullptr, sample_frame(1), {}) + restore_bytes(false);
+
+  const pid_t exiting = spawn([&] {
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(sample_frame(1));
+    std::exit(0);
+    return 1;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(exiting, &status, 0), exiting);
+  EXPECT_TRUE(WIFEXITED(status));
+  expect_same_settings(settings_of(pty.slave()), before);
+  EXPECT_EQ(pty.read(expected.size()), expected);
+
+  const pid_t terminating = spawn([&] {
+    std::set_terminate([] {
+      restore_terminal();
+      std::abort();
+    });
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(sample_frame(1));
+    std::terminate();
+    return 1;
+  });
+  ASSERT_EQ(::waitpid(terminating, &status, 0), terminating);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  expect_same_settings(settings_of(pty.slave()), before);
+  // The abort that follows finds nothing left to restore.
+  EXPECT_EQ(pty.read(expected.size()), expected);
+  EXPECT_FALSE(pty.has_output());
 }
 
 TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
