@@ -11,7 +11,7 @@ namespace lotwright::host {
 
 namespace {
 
-// The PC screen's pictures for the control codes 0 to 31 (0 is a blank).
+// The text screen's traditional pictures for the control codes 0 to 31 (0 is a blank).
 constexpr std::array<char32_t, 32> control_pictures = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',

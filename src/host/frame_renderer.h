@@ -25,9 +25,9 @@ struct TerminalSize {
 // shows row 25 on its last row and, above it, as many rows of the scrolling area as fit,
 // the row of the cursor among them; one with fewer than 80 columns shows the first ones.
 // Characters 32 to 126 and 160 to 255 are shown as themselves (Latin-1, sent as UTF-8);
-// the control codes 1 to 31 and 127 as the PC screen's pictures for them (U+263A for 1 ...
-// U+2302 for 127), 0 as a blank, and 128 to 159, which Latin-1 leaves without a picture,
-// as U+FFFD.
+// the control codes 1 to 31 and 127 as the text screen's traditional pictures (U+263A for
+// 1 ... U+2302 for 127), 0 as a blank, and 128 to 159, which Latin-1 leaves without a
+// picture, as U+FFFD.
 std::string render_frame(const ScreenFrame* previous, const ScreenFrame& next, TerminalSize size);
 
 }  // namespace lotwright::host

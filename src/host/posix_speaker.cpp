@@ -13,7 +13,7 @@ namespace lotwright::host {
 namespace {
 
 #ifdef __linux__
-// The rate of the PC's timer, whose period divides it into the tone's frequency.
+// The tone generator's input clock in Hz: the period is this divided by the frequency.
 constexpr long timer_hz = 1193180;
 // The console's tone request holds the duration in 16 bits of milliseconds.
 constexpr long longest_tone_ms = 0xffff;
