@@ -1,0 +1,20 @@
+// The real clock: the local time of day from the system's wall clock, and the steady clock
+// with a sleep that sees interruptions through.
+#pragma once
+
+#include "host/clock.h"
+
+namespace lotwright::host {
+
+class PosixClock : public Clock {
+ public:
+  PosixClock();
+
+  // The local time of day, hundredths cut (not rounded) from the wall clock's nanoseconds.
+  TimeOfDay time_of_day() override;
+  SteadyTime steady_now() override;
+  // Returns at `when` or later; at once when it has passed.
+  void sleep_until(SteadyTime when) override;
+};
+
+}  // namespace lotwright::host

@@ -1,0 +1,74 @@
+// The real terminal on a POSIX host: the screen drawn with ECMA-48 sequences, keys read in
+// raw mode and decoded, the terminal restored at every end (signals included). With a
+// stream redirected it takes the role the console gives it: keys are the input's bytes,
+// and without any terminal there is no visible screen.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "host/frame_renderer.h"
+#include "host/key_decoder.h"
+#include "host/terminal.h"
+
+namespace lotwright::host {
+
+// One at a time per process: the signal handlers restore the terminal of the one alive.
+class PosixTerminal : public Terminal {
+ public:
+  // The standard streams, or (for tests) any pair of descriptors. Neither is closed.
+  explicit PosixTerminal(int input_fd = 0, int output_fd = 1);
+  ~PosixTerminal() override;
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  bool input_is_terminal() const override { return input_is_terminal_; }
+  bool output_is_terminal() const override { return output_is_terminal_; }
+
+  void show(const ScreenFrame& frame) override;
+  void ring_bell() override;
+  InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override;
+  void discard_typeahead() override;
+  void write_standard_output(std::string_view bytes) override;
+
+  // The descriptor the screen is drawn on: standard output when it is a terminal, else the
+  // terminal of standard input; -1 when there is no visible screen.
+  int screen_fd() const { return screen_fd_; }
+
+  // How long the rest of an escape sequence may take before a lone Esc is the Esc key.
+  static constexpr std::chrono::milliseconds sequence_wait{25};
+
+ private:
+  void take_input(std::string_view bytes);
+  void redraw_whole();
+  void take_signal_requests();
+
+  int input_fd_;
+  int output_fd_;
+  bool input_is_terminal_;
+  bool output_is_terminal_;
+  int screen_fd_ = -1;
+  bool owns_screen_fd_ = false;
+  int wake_read_fd_ = -1;  // the self-pipe the signal handlers write to
+  int wake_write_fd_ = -1;
+
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;       // decoded, not yet taken
+  std::vector<Key> new_keys_;  // the decoder's output for one read
+  std::chrono::steady_clock::time_point sequence_deadline_;
+  bool input_ended_ = false;
+
+  TerminalSize size_;
+  std::optional<ScreenFrame> shown_;  // what the terminal shows, once drawn
+};
+
+// Restores the terminal as the PosixTerminal alive found it: termios settings, the full
+// scrolling region, the default cursor shape, the cursor visible. Safe more than once and
+// from anywhere (async-signal-safe), for instance as the program's terminate handler:
+//   std::set_terminate([] { lotwright::host::restore_terminal(); std::abort(); });
+void restore_terminal() noexcept;
+
+}  // namespace lotwright::host

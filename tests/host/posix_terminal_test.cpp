@@ -1,0 +1,469 @@
+#include "host/posix_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "host/frame_renderer.h"
+
+namespace lotwright::host {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A pseudo-terminal: the program's side (the slave) and the side of the user (the master),
+// which types keys and sees what the program draws.
+class Pty {
+ public:
+  explicit Pty(int rows = 25, int columns = 80) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+      return;
+    }
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    resize(rows, columns);
+  }
+  ~Pty() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  int slave() const { return slave_; }
+
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the program wrote: `size` bytes, waiting for them as long as they take to come
+  // (a safety limit only ends a test that would hang).
+  std::string read(std::size_t size) {
+    std::string bytes;
+    while (bytes.size() < size) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 5000) <= 0) break;
+      char buffer[4096];
+      const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, size - bytes.size()));
+      if (count <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  }
+  // Whether the program wrote anything that has not been read yet.
+  bool has_output() {
+    pollfd ready{master_, POLLIN, 0};
+    return ::poll(&ready, 1, 50) > 0;
+  }
+  // Waits until typed bytes have reached the program's side.
+  void wait_typed() {
+    pollfd ready{slave_, POLLIN, 0};
+    ::poll(&ready, 1, 5000);
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    read_end = fds[0];
+    write_end = fds[1];
+  }
+  ~Pipe() {
+    if (read_end >= 0) ::close(read_end);
+    if (write_end >= 0) ::close(write_end);
+  }
+  void close_write() {
+    ::close(write_end);
+    write_end = -1;
+  }
+  std::string read_now() {
+    ::fcntl(read_end, F_SETFL, O_NONBLOCK);
+    std::string bytes;
+    char buffer[256];
+    ssize_t count;
+    while ((count = ::read(read_end, buffer, sizeof buffer)) > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  }
+  int read_end = -1;
+  int write_end = -1;
+};
+
+termios settings_of(int fd) {
+  termios settings{};
+  EXPECT_EQ(::tcgetattr(fd, &settings), 0);
+  return settings;
+}
+
+void expect_same_settings(const termios& a, const termios& b) {
+  EXPECT_EQ(a.c_iflag, b.c_iflag);
+  EXPECT_EQ(a.c_oflag, b.c_oflag);
+  EXPECT_EQ(a.c_cflag, b.c_cflag);
+  EXPECT_EQ(a.c_lflag, b.c_lflag);
+  EXPECT_EQ(0, std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc));
+}
+
+ScreenFrame sample_frame(int cursor_column) {
+  ScreenFrame frame;
+  const std::string_view text = "Input file spec (filename.ext) or END: ";
+  for (std::size_t i = 0; i < text.size(); ++i) frame.cells[4][i] = text[i];
+  frame.cursor_row = 5;
+  frame.cursor_column = cursor_column;
+  return frame;
+}
+
+// Full scrolling region with the cursor saved and put back, default cursor shape, cursor
+// shown; then a line end when the cursor did not stand in column 1.
+std::string restore_bytes(bool mid_line) {
+  return std::string("\x1b") + "7" + "\x1b[r" + "\x1b" + "8" + "\x1b[0 q" + "\x1b[?25h" +
+         (mid_line ? "\r\n" : "");
+}
+
+Key character(std::uint8_t c) {
+  return Key::of_character(c);
+}
+
+TEST(PosixTerminalTest, RawModeIsSetAndRestoredExactly) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  {
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    EXPECT_TRUE(terminal.input_is_terminal());
+    EXPECT_TRUE(terminal.output_is_terminal());
+    EXPECT_EQ(terminal.screen_fd(), pty.slave());
+    const termios raw = settings_of(pty.slave());
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
+  }
+  expect_same_settings(settings_of(pty.slave()), before);
+}
+
+TEST(PosixTerminalTest, DrawsFramesAndRestoresTheScreenAtTheEnd) {
+  Pty pty;
+  const ScreenFrame first = sample_frame(1);
+  ScreenFrame second = sample_frame(41);
+  second.cells[4][39] = 'x';
+  std::string expected = render_frame(nullptr, first, {}) + render_frame(&first, second, {});
+  {
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(first);
+    terminal.show(second);
+    terminal.ring_bell();
+    expected += "\x07";
+    EXPECT_EQ(pty.read(expected.size()), expected);
+  }
+  // The cursor stood after "x": the shell's prompt comes on a new line.
+  const std::string at_end = restore_bytes(true);
+  EXPECT_EQ(pty.read(at_end.size()), at_end);
+  EXPECT_FALSE(pty.has_output());
+}
+
+TEST(PosixTerminalTest, RestoreTerminalRestoresOnceAndTheEndAddsNothing) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  {
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(sample_frame(1));
+    const std::string drawn = render_frame(nullptr, sample_frame(1), {});
+    EXPECT_EQ(pty.read(drawn.size()), drawn);
+    restore_terminal();
+    expect_same_settings(settings_of(pty.slave()), before);
+    restore_terminal();
+  }
+  EXPECT_EQ(pty.read(restore_bytes(false).size()), restore_bytes(false));
+  EXPECT_FALSE(pty.has_output());
+}
+
+TEST(PosixTerminalTest, KeysAreDecodedFromTheTerminal) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  pty.type("\x1b[Aa\x7f\x1b[1;5D\xc3\xa9\r\x03\x1b[200~");
+  const Key expected[] = {Key::of_scan_code(scan_code::up),
+                          character('a'),
+                          character(8),
+                          Key::of_scan_code(scan_code::ctrl_left),
+                          character(0xe9),
+                          character(13),
+                          character(3),
+                          Key::of_scan_code(scan_code::unknown)};
+  for (const Key& key : expected) {
+    const InputEvent event = terminal.read_key(std::nullopt);
+    EXPECT_EQ(event.status, InputStatus::key);
+    EXPECT_EQ(event.key, key);
+  }
+}
+
+TEST(PosixTerminalTest, ALoneEscIsTheEscKeyEvenForAPoll) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  pty.type("\x1b");
+  pty.wait_typed();
+  // The rest of a sequence is waited for briefly, even when the caller does not wait.
+  const InputEvent event = terminal.read_key(milliseconds(0));
+  EXPECT_EQ(event.status, InputStatus::key);
+  EXPECT_EQ(event.key, character(27));
+}
+
+TEST(PosixTerminalTest, WaitingWithoutKeysTimesOut) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::timed_out);
+  EXPECT_EQ(terminal.read_key(milliseconds(30)).status, InputStatus::timed_out);
+  pty.type("k");
+  const InputEvent event = terminal.read_key(milliseconds(5000));
+  EXPECT_EQ(event.status, InputStatus::key);
+  EXPECT_EQ(event.key, character('k'));
+}
+
+TEST(PosixTerminalTest, TheBreakSignalInterruptsTheWait) {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  {
+    Pty pty;
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    ::raise(SIGINT);
+    EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::interrupted);
+    // One break is reported once; keys come again afterwards.
+    pty.type("z");
+    const InputEvent event = terminal.read_key(std::nullopt);
+    EXPECT_EQ(event.status, InputStatus::key);
+    EXPECT_EQ(event.key, character('z'));
+  }
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(PosixTerminalTest, DiscardingTypeaheadDropsTheKeysWaiting) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  pty.type("abc");
+  pty.wait_typed();
+  terminal.discard_typeahead();
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::timed_out);
+}
+
+TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
+  Pipe input;
+  Pipe output;
+  PosixTerminal terminal(input.read_end, output.write_end);
+  EXPECT_FALSE(terminal.input_is_terminal());
+  EXPECT_FALSE(terminal.output_is_terminal());
+  EXPECT_EQ(terminal.screen_fd(), -1);
+
+  const std::string typed = "\x1b[A\x7f\r\n\xe9";
+  ASSERT_EQ(::write(input.write_end, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  input.close_write();
+  terminal.discard_typeahead();  // a redirected input keeps its bytes
+  for (const char c : typed) {
+    const InputEvent event = terminal.read_key(std::nullopt);
+    EXPECT_EQ(event.status, InputStatus::key);
+    EXPECT_EQ(event.key, character(static_cast<std::uint8_t>(c)));
+  }
+  EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::end_of_input);
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::end_of_input);
+
+  terminal.show(sample_frame(1));
+  terminal.ring_bell();
+  terminal.write_standard_output("Lotwright\r\n\x1a");
+  EXPECT_EQ(output.read_now(), "Lotwright\r\n\x1a");
+}
+
+TEST(PosixTerminalTest, WithOutputRedirectedTheScreenIsTheInputsTerminal) {
+  Pty pty;
+  Pipe output;
+  PosixTerminal terminal(pty.slave(), output.write_end);
+  EXPECT_TRUE(terminal.input_is_terminal());
+  EXPECT_FALSE(terminal.output_is_terminal());
+  EXPECT_GE(terminal.screen_fd(), 0);
+  EXPECT_EQ(settings_of(pty.slave()).c_lflag & ICANON, 0u);
+
+  terminal.show(sample_frame(1));
+  const std::string drawn = render_frame(nullptr, sample_frame(1), {});
+  EXPECT_EQ(pty.read(drawn.size()), drawn);
+  terminal.write_standard_output("answer\r\n");
+  EXPECT_EQ(output.read_now(), "answer\r\n");
+  pty.type("\x1b[B");
+  EXPECT_EQ(terminal.read_key(std::nullopt).key, Key::of_scan_code(scan_code::down));
+}
+
+TEST(PosixTerminalTest, WithInputRedirectedTheTerminalOnlyShowsTheScreen) {
+  Pty pty;
+  Pipe input;
+  const termios before = settings_of(pty.slave());
+  {
+    PosixTerminal terminal(input.read_end, pty.slave());
+    EXPECT_FALSE(terminal.input_is_terminal());
+    EXPECT_TRUE(terminal.output_is_terminal());
+    // The keyboard is not read, so its settings stay (Ctrl-C there still breaks).
+    expect_same_settings(settings_of(pty.slave()), before);
+    terminal.show(sample_frame(1));
+    terminal.ring_bell();
+    // Output processing is the terminal's own here: a line feed would become CR LF, and
+    // the frame has none.
+    const std::string drawn = render_frame(nullptr, sample_frame(1), {}) + "\x07";
+    EXPECT_EQ(pty.read(drawn.size()), drawn);
+    ASSERT_EQ(::write(input.write_end, "\x1b", 1), 1);
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character(27));
+  }
+  EXPECT_EQ(pty.read(restore_bytes(false).size()), restore_bytes(false));
+}
+
+TEST(PosixTerminalTest, AResizeRedrawsTheLastFrameForTheNewSize) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  const ScreenFrame frame = sample_frame(1);
+  terminal.show(frame);
+  const std::string drawn = render_frame(nullptr, frame, {});
+  ASSERT_EQ(pty.read(drawn.size()), drawn);
+
+  pty.resize(10, 40);
+  ::raise(SIGWINCH);
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::timed_out);
+  const std::string redrawn = render_frame(nullptr, frame, {10, 40});
+  EXPECT_EQ(pty.read(redrawn.size()), redrawn);
+
+  // Later frames are drawn for the new size, as changes.
+  ScreenFrame next = frame;
+  next.cells[4][0] = 'i';
+  terminal.show(next);
+  const std::string change = render_frame(&frame, next, {10, 40});
+  EXPECT_EQ(pty.read(change.size()), change);
+}
+
+// Runs `child` in a process of its own, which ends by `child`'s return value.
+template <typename Body>
+pid_t spawn(Body child) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(child());
+  return pid;
+}
+
+TEST(PosixTerminalTest, AnEndingSignalRestoresTheTerminalThenEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    Pty pty;
+    const termios before = settings_of(pty.slave());
+    const pid_t pid = spawn([&] {
+      PosixTerminal terminal(pty.slave(), pty.slave());
+      terminal.show(sample_frame(9));
+      ::raise(signal);
+      return 0;
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    expect_same_settings(settings_of(pty.slave()), before);
+    const std::string expected = render_frame(nullptr, sample_frame(9), {}) + restore_bytes(true);
+    EXPECT_EQ(pty.read(expected.size()), expected);
+  }
+}
+
+TEST(PosixTerminalTest, AnExitOrATerminateHandlerRestoresTheTerminalOnce) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  const std::string expected = render_frame(nullptr, sample_frame(1), {}) + restore_bytes(false);
+
+  const pid_t exiting = spawn([&] {
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(sample_frame(1));
+    std::exit(0);
+    return 1;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(exiting, &status, 0), exiting);
+  EXPECT_TRUE(WIFEXITED(status));
+  expect_same_settings(settings_of(pty.slave()), before);
+  EXPECT_EQ(pty.read(expected.size()), expected);
+
+  const pid_t terminating = spawn([&] {
+    std::set_terminate([] {
+      restore_terminal();
+      std::abort();
+    });
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(sample_frame(1));
+    std::terminate();
+    return 1;
+  });
+  ASSERT_EQ(::waitpid(terminating, &status, 0), terminating);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  expect_same_settings(settings_of(pty.slave()), before);
+  // The abort that follows finds nothing left to restore.
+  EXPECT_EQ(pty.read(expected.size()), expected);
+  EXPECT_FALSE(pty.has_output());
+}
+
+TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  const ScreenFrame frame = sample_frame(1);
+  const pid_t pid = spawn([&] {
+    // A process group of its own, with its parent outside it, so that it can be stopped.
+    ::setpgid(0, 0);
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(frame);
+    ::raise(SIGTSTP);
+    // Continued: raw mode again, and the next wait redraws the screen.
+    termios settings{};
+    ::tcgetattr(pty.slave(), &settings);
+    if ((settings.c_lflag & ICANON) != 0) return 2;
+    if (terminal.read_key(milliseconds(0)).status != InputStatus::timed_out) return 3;
+    return 0;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  expect_same_settings(settings_of(pty.slave()), before);
+  const std::string stopped = render_frame(nullptr, frame, {}) + restore_bytes(false);
+  EXPECT_EQ(pty.read(stopped.size()), stopped);
+
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expect_same_settings(settings_of(pty.slave()), before);
+  const std::string continued = render_frame(nullptr, frame, {}) + restore_bytes(false);
+  EXPECT_EQ(pty.read(continued.size()), continued);
+}
+
+TEST(PosixTerminalTest, OnlyOneTerminalAtATime) {
+  Pipe input;
+  Pipe output;
+  PosixTerminal terminal(input.read_end, output.write_end);
+  EXPECT_THROW(PosixTerminal(input.read_end, output.write_end), std::logic_error);
+}
+
+}  // namespace
+}  // namespace lotwright::host
