@@ -13,15 +13,18 @@ namespace {
 
 // 10^r = 5^r * 2^r exactly for r = 0..27 (5^27 < 2^63).
 constexpr int exact_powers = 28;
-constexpr std::array<std::uint64_t, exact_powers> powers_of_five = [] {
-  std::array<std::uint64_t, exact_powers> powers{};
-  std::uint64_t power = 1;
-  for (auto& p : powers) {
-    p = power;
-    power *= 5;
-  }
+const std::array<ExtendedFloat, exact_powers>& exact_powers_of_ten() {
+  static const std::array<ExtendedFloat, exact_powers> powers = [] {
+    std::array<ExtendedFloat, exact_powers> table;
+    std::uint64_t power_of_five = 1;
+    for (int r = 0; r < exact_powers; ++r) {
+      table[r] = ExtendedFloat::from_parts(false, power_of_five, r);
+      power_of_five *= 5;
+    }
+    return table;
+  }();
   return powers;
-}();
+}
 
 // 10^(28 j) for j = 1..11 as significand * 2^exponent, each the nearest 64-bit significand
 // (ties to even), worked out in exact integer arithmetic.
@@ -47,7 +50,7 @@ constexpr std::array<BinaryPower, 11> large_powers_of_ten{{
 ExtendedFloat power_of_ten(int k) {
   const int large = k / exact_powers;
   const int small = k % exact_powers;
-  const ExtendedFloat exact = ExtendedFloat::from_parts(false, powers_of_five[small], small);
+  const ExtendedFloat& exact = exact_powers_of_ten()[small];
   if (large == 0) return exact;
   const BinaryPower& p = large_powers_of_ten[large - 1];
   return ExtendedFloat::from_parts(false, p.significand, p.exponent) * exact;

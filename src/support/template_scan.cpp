@@ -1,14 +1,31 @@
 #include "support/template_scan.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace lotwright {
 namespace {
 
-// Counts beyond any field's limit are kept as INT_MAX, so no template length overflows.
+// A count over the limit is kept as the limit + 1: the field fails whatever its true size,
+// and no template length can overflow the sums of within_limit.
 int clamp_count(std::size_t count) {
-  return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+  return static_cast<int>(std::min<std::size_t>(count, max_field_positions + 1));
+}
+
+// Only these characters can start a field; every other one is literal at once.
+bool may_start_field(char c) {
+  switch (c) {
+    case '\\':
+    case '!':
+    case '&':
+    case '#':
+    case '.':
+    case '$':
+    case '*':
+    case '+':
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -18,6 +35,10 @@ std::optional<TemplateField> TemplateScanner::next_field() {
     const std::size_t start = position_;
     if (text_[start] == '_') {
       position_ += start + 1 < text_.size() ? 2 : 1;
+      continue;
+    }
+    if (!may_start_field(text_[start])) {
+      ++position_;
       continue;
     }
     auto field = text_field_at(start);
