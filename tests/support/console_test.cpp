@@ -677,7 +677,7 @@ TEST(Console, SecondsSinceMidnightIsTheTimeOfDayInSinglePrecision) {
   const std::vector<Case> cases{
       {milliseconds{0}, 0.0f},
       {milliseconds{50}, 0x1.99999ap-5f},    // 0.05 rounded to single precision
-      {milliseconds{1234}, 0x1.3ae148p+0f},  // 1.23: hundredths only
+      {milliseconds{1234}, 0x1.3ae148p+0f},  // 1.23: whole hundredths only
       {hours{12} + milliseconds{70}, 43200.0f + 18.0f / 256.0f},
       {hours{23} + std::chrono::minutes{59} + milliseconds{59990}, 86399.0f + 127.0f / 128.0f},
   };
@@ -697,7 +697,7 @@ TEST(Console, AReadingJustAfterMidnightIsBelowOneJustBefore) {
   rig.clock.advance(milliseconds{40});
   const float after = rig.console.seconds_since_midnight();
   EXPECT_LT(after, before);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(after), std::bit_cast<std::uint32_t>(0.02f));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(after), std::bit_cast<std::uint32_t>(0x1.47ae14p-6f));
 }
 
 // ---- Redirected standard streams -------------------------------------------------------------
