@@ -30,6 +30,10 @@ class FakeTerminal : public host::Terminal {
   }
   void press_break() { events.push_back({host::InputStatus::interrupted, {}}); }
   void end_input() { events.push_back({host::InputStatus::end_of_input, {}}); }
+  // Waits in which no key comes: each lets its whole timeout pass on a linked clock.
+  void idle(int waits) {
+    for (int i = 0; i < waits; ++i) events.push_back({host::InputStatus::timed_out, {}});
+  }
   void link_clock(FakeClock& clock) { clock_ = &clock; }
 
   bool input_is_terminal() const override { return input_is_terminal_; }
@@ -45,6 +49,9 @@ class FakeTerminal : public host::Terminal {
     if (!events.empty()) {
       const auto event = events.front();
       events.pop_front();
+      if (event.status == host::InputStatus::timed_out && timeout && clock_ != nullptr) {
+        clock_->advance(*timeout);
+      }
       return event;
     }
     // A script that has run out behaves like a redirected input at its end, so that a
