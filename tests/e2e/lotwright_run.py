@@ -176,6 +176,7 @@ class TerminalTestCase(StreamTestCase):
         super().setUp()
 
     def start_session(self):
-        session = TerminalSession(self.directory)
+        """A session in a folder of its own, so one test can run several in turn."""
+        session = TerminalSession(tempfile.mkdtemp(prefix="session-", dir=self.directory))
         self.addCleanup(session.close)
         return session

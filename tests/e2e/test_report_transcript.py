@@ -51,12 +51,14 @@ SECURITY_PROMPT = b"Please enter name of security : "
 
 
 class WorkedExample(StreamTestCase):
+    # The destination answer is upper-cased before it is opened, so report.txt is created
+    # as REPORT.TXT.
     def test_the_report_file_holds_the_worked_example_byte_for_byte(self):
         self.write_file("trades.txt", WORKED_EXAMPLE_FILE)
         run = self.run_program(b"\rtrades.txt\rN\rreport.txt\rACME\r")
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertEqual(len(WORKED_EXAMPLE_REPORT), 30)
-        self.assertEqual(run.read("report.txt"), b"".join(line + CRLF for line in WORKED_EXAMPLE_REPORT))
+        self.assertEqual(run.read("REPORT.TXT"), b"".join(line + CRLF for line in WORKED_EXAMPLE_REPORT))
         self.assertTrue(
             run.stdout.endswith(YEAR_PROMPT + b"N" + CRLF + DESTINATION_PROMPT + b"report.txt" + CRLF
                                 + SECURITY_PROMPT + b"ACME" + CRLF),
@@ -66,12 +68,12 @@ class WorkedExample(StreamTestCase):
         self.write_file("trades.txt", WORKED_EXAMPLE_FILE)
         run = self.run_program(b"\rtrades.txt\ryes\r1988\rreport.txt\rACME\r")
         self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertEqual(run.read("report.txt"), b"")
+        self.assertEqual(run.read("REPORT.TXT"), b"")
 
     def test_a_year_limit_to_the_sale_year_reports_both_tables(self):
         self.write_file("trades.txt", WORKED_EXAMPLE_FILE)
         run = self.run_program(b"\rtrades.txt\rY\r87\rreport.txt\rACME\r")
-        self.assertEqual(run.read("report.txt"), b"".join(line + CRLF for line in WORKED_EXAMPLE_REPORT))
+        self.assertEqual(run.read("REPORT.TXT"), b"".join(line + CRLF for line in WORKED_EXAMPLE_REPORT))
 
     def test_the_report_to_the_screen_device_goes_to_standard_output(self):
         self.write_file("trades.txt", WORKED_EXAMPLE_FILE)

@@ -120,6 +120,7 @@ class FatalReportOnTheTerminal(TerminalTestCase):
                                 what="the pause of the fatal report")
         report = [r for r in rows if "Illegal function call in line 0 of module LOTWRITE" in r]
         self.assertEqual(len(report), 1, rows)
+        time.sleep(1.0)  # keys typed during the report's brief pause are discarded
         session.type("q")
         self.assertEqual(session.exit_status(), 5)
         before, after = session.stty_before_and_after()

@@ -1,6 +1,7 @@
 """The transaction file's dialogue in stream mode: a line out of date order answered with
 Ignore or Cancel, and the list limits."""
 
+import os
 import unittest
 
 from lotwright_run import CRLF, StreamTestCase, title
@@ -39,7 +40,7 @@ class TransactionDialogue(StreamTestCase):
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertIn(error_screen(OUT_OF_ORDER[1], b"File is not in date order", b"i"), run.stdout)
         self.assertEqual(run.stdout.count(b"Error in the following transactions:"), 1)
-        report = run.read("report.txt")
+        report = run.read("REPORT.TXT")
         # The sale of 870215 is compared with the ignored 870201 and matched to 870301.
         self.assertIn(b"870301    870215       5.000        75.00        50.00         25.00\r\n", report)
 
@@ -49,9 +50,7 @@ class TransactionDialogue(StreamTestCase):
         self.assertEqual(run.returncode, 0)
         self.assertTrue(run.stdout.endswith(
             error_screen(OUT_OF_ORDER[1], b"File is not in date order", b"Cancel")), run.stdout)
-        import os
-
-        self.assertFalse(os.path.exists(os.path.join(self.directory, "report.txt")))
+        self.assertEqual(os.listdir(self.directory), ["trades.txt"])
 
     def test_mixed_signs_are_reported(self):
         faulty = line(b"870101", b"BAD", b"100.00", b"10.00", b"-10")
