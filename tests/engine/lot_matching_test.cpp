@@ -16,6 +16,7 @@
 #include "engine/thresholds.h"
 #include "engine/transaction_reading.h"
 #include "engine_test_support.h"
+#include "support/rounding.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -168,10 +169,10 @@ TEST(MatchLots, TablesGrowPastFiftyRows) {
   TransactionLists lists;
   for (int day = 1; day <= 100; ++day) {
     char date[8];
-    std::snprintf(date, sizeof date, "87%02d%02d", 1 + (day - 1) / 28, 1 + (day - 1) % 28);
+    std::snprintf(date, sizeof date, "88%02d%02d", 1 + (day - 1) / 28, 1 + (day - 1) % 28);
     lists.purchases.push_back({date, 5.0, 5.0, 1.0});
   }
-  lists.liquidations.push_back({"871231", 800.0, 8.0, 100.0});
+  lists.liquidations.push_back({"881231", 800.0, 8.0, 100.0});
   TermTable short_term;
   TermTable long_term;
   match_lots(lists, short_term, long_term);
@@ -304,6 +305,9 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
     }
 
     // What each purchase and each sale gave to its pieces, in the order they were cut.
+    // Taken off the amount in turn, the pieces leave exactly 0, since the last piece is the
+    // remainder. Added up in double arithmetic they can miss the amount by a unit in the
+    // last place (the subtractions rounded), but never by a cent.
     std::vector<std::vector<const GainRow*>> by_purchase(read.purchases.size());
     std::vector<std::vector<const GainRow*>> by_sale(read.liquidations.size());
     for (const auto& [key, row] : cut) {
@@ -320,7 +324,8 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         sum += row->purchase_amount;
       }
       EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date;
-      EXPECT_EQ(bits(sum), bits(read.purchases[p].amount)) << "purchase " << read.purchases[p].date;
+      EXPECT_EQ(bits(round2(sum)), bits(round2(read.purchases[p].amount)))
+          << "purchase " << read.purchases[p].date;
     }
     for (std::size_t s = 0; s < read.liquidations.size(); ++s) {
       if (!(lists.liquidations[s].shares < share_threshold)) continue;
@@ -332,7 +337,7 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         sum += row->sales_amount;
       }
       EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date;
-      EXPECT_EQ(bits(sum), bits(read.liquidations[s].amount))
+      EXPECT_EQ(bits(round2(sum)), bits(round2(read.liquidations[s].amount)))
           << "sale " << read.liquidations[s].date;
     }
   }
