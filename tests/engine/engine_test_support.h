@@ -1,6 +1,6 @@
 // What the engine's tests share: transaction lines built in their fixed columns, the bits
-// of a double for exact comparison, and a console on a fake terminal whose screen model
-// the tests read back row by row.
+// of a double for exact comparison, and a console on a fake terminal, with channels on an
+// in-memory file system, whose screen model the tests read back row by row.
 #pragma once
 
 #include <bit>
@@ -8,10 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/transactions.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_file_system.h"
+#include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
 #include "support/console.h"
+#include "support/text_channels.h"
 
 namespace lotwright::testing {
 
@@ -57,6 +61,20 @@ struct ConsoleRig {
   FakeSpeaker speaker;
   FakeTerminal terminal;
   Console console{terminal, clock, speaker};
+};
+
+// A console with a channel table on an in-memory file system, for reading a transaction
+// file from its channel.
+struct ReadingRig : ConsoleRig {
+  // Opens a file of these bytes on the transaction channel.
+  void open_transactions(std::string contents) {
+    files.add_file("/home/user/trades.txt", std::move(contents));
+    channels.open_channel("trades.txt", transaction_channel, ChannelMode::input);
+  }
+
+  FakeFileSystem files;
+  FakePrinters printers;
+  ChannelTable channels{console, terminal, files, printers};
 };
 
 // 80 cells: the text followed by blanks.

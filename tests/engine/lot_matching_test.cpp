@@ -168,7 +168,7 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
 TEST(MatchLots, TablesGrowPastFiftyRows) {
   TransactionLists lists;
   for (int day = 1; day <= 100; ++day) {
-    char date[8];
+    char date[32];
     std::snprintf(date, sizeof date, "88%02d%02d", 1 + (day - 1) / 28, 1 + (day - 1) % 28);
     lists.purchases.push_back({date, 5.0, 5.0, 1.0});
   }
@@ -228,7 +228,7 @@ class RandomFile {
       day += 1 + static_cast<int>(next(40));
       const int year = 80 + day / 372;
       if (year > 99) break;
-      char date[8];
+      char date[32];
       std::snprintf(date, sizeof date, "%02d%02d%02d", year, 1 + day / 31 % 12, 1 + day % 31);
       const bool sale = next(5) < 2;
       // Whole shares mostly, thousandths sometimes; prices to the thousandth.
@@ -237,9 +237,9 @@ class RandomFile {
       const double price = static_cast<double>(1 + next(99999)) / 1000;
       // The amount holds fees and rounding, so it is near shares times price, not equal.
       const double amount = shares * price * (0.95 + static_cast<double>(next(100)) / 1000);
-      char amount_text[16];
-      char price_text[16];
-      char shares_text[16];
+      char amount_text[32];
+      char price_text[32];
+      char shares_text[32];
       std::snprintf(amount_text, sizeof amount_text, "%.2f", sale ? -amount : amount);
       std::snprintf(price_text, sizeof price_text, "%.3f", price);
       std::snprintf(shares_text, sizeof shares_text, "%.3f", sale ? -shares : shares);
