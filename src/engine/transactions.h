@@ -15,6 +15,8 @@ namespace lotwright {
 inline constexpr std::string_view transaction_guide_line =
     "YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS";
 inline constexpr int transaction_list_limit = 100;
+// The channel on which the driver has opened the transaction file for reading.
+inline constexpr int transaction_channel = 1;
 
 struct PurchaseLot {
   std::string date;     // columns 1-6, as read
@@ -36,6 +38,15 @@ struct TransactionLists {
   std::vector<Liquidation> liquidations;
 };
 
+// Reads the transaction channel to its end into the two lists. Ends the program (through
+// end_program) on Cancel in the fault dialogue and at a list limit, after showing the
+// limit's message on a cleared screen. Failures of the channel and of the number columns
+// are not caught here.
 void read_transactions(Console& console, ChannelTable& channels, TransactionLists& lists);
+
+// The fault dialogue for one line: the line under the column guide, the message, and the
+// question Ignore or Cancel. Returns when the user chose Ignore (any answer not beginning
+// with C or c); Cancel ends the program. Its text stays on the screen.
+void report_transaction_error(Console& console, std::string_view line, std::string_view message);
 
 }  // namespace lotwright

@@ -1,0 +1,88 @@
+#include "engine/lot_matching.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/thresholds.h"
+#include "support/number_text.h"
+#include "support/rounding.h"
+
+namespace lotwright {
+namespace {
+
+int date_part(std::string_view date, std::size_t start) {
+  // A date shorter than six characters simply has empty parts.
+  return round_to_int16(parse_number(date.substr(std::min(start, date.size()), 2)));
+}
+
+// Holding period as (months * 100 + days), months counted across the years by moving the
+// purchase date forward a year at a time. 1200 is exactly 12 months; 1199 is one day short.
+int holding_value(const DateParts& bought, const DateParts& sold) {
+  int year = bought.year;
+  int month = bought.month;
+  while (sold.year > year) {
+    month -= 12;
+    ++year;
+  }
+  return (sold.month - month) * 100 - bought.day + sold.day;
+}
+
+// Long term: 12 months or more, or 6 months or more for a purchase year (as read) before 88.
+bool is_long_term(int holding, int bought_year) {
+  return holding >= 1200 || (holding >= 600 && bought_year < 88);
+}
+
+}  // namespace
+
+DateParts date_parts(std::string_view date) {
+  DateParts parts;
+  parts.year = date_part(date, 0);
+  parts.month = date_part(date, 2);
+  parts.day = date_part(date, 4);
+  return parts;
+}
+
+void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term) {
+  auto& purchases = lists.purchases;
+  // Every purchase before this one is used up; it only moves forward.
+  std::size_t first_open = 0;
+  for (Liquidation& sale : lists.liquidations) {
+    const DateParts sold = date_parts(sale.date);
+    for (std::size_t p = first_open; p < purchases.size(); ++p) {
+      PurchaseLot& lot = purchases[p];
+      const DateParts bought = date_parts(lot.date);
+
+      const double matched = sale.shares > lot.shares ? lot.shares : sale.shares;
+      lot.shares -= matched;
+      sale.shares -= matched;
+
+      // The last piece of a purchase takes its whole remaining amount, and the last piece
+      // of a sale its whole remaining proceeds, so the pieces add up to the amounts read.
+      double cost = 0.0;
+      if (lot.shares < share_threshold) {
+        first_open = p + 1;
+        cost = lot.amount;
+      } else {
+        cost = round2(lot.price * matched);
+      }
+      lot.amount -= cost;
+
+      double proceeds = 0.0;
+      if (sale.shares < share_threshold) {
+        proceeds = sale.amount;
+      } else {
+        proceeds = round2(sale.price * matched);
+      }
+      sale.amount -= proceeds;
+
+      GainRow row{lot.date, sale.date, matched, proceeds, cost, proceeds - cost};
+      TermTable& table =
+          is_long_term(holding_value(bought, sold), bought.year) ? long_term : short_term;
+      table.rows.push_back(std::move(row));
+
+      if (sale.shares < share_threshold) break;
+    }
+  }
+}
+
+}  // namespace lotwright

@@ -1,0 +1,56 @@
+#include "engine/year_selection.h"
+
+#include "engine/dialogue_conventions.h"
+#include "support/value_answers.h"
+
+namespace lotwright {
+
+YearLimit ask_year_limit(Console& console) {
+  YearLimit limit;
+  while (limit.answer.empty()) {
+    console.move_cursor(5, 1);
+    const std::string answer = ask_text(
+        console, "Do you want limit computation of gains to a particular year", QuestionMark::yes);
+    limit.answer = answer.substr(0, 1);
+    if (limit.answer == "y") limit.answer = "Y";
+    if (limit.answer.empty()) sound_warning_tone(console);
+  }
+
+  limit.year = 0;
+  while (limit.year <= 70 && limit.answer == "Y") {
+    console.move_cursor(6, 1);
+    std::int16_t year =
+        ask_integer(console, "Please enter year for computation of gains: ", QuestionMark::no);
+    // A four-digit year gives its last two digits; 71 to 1900 stand as they are.
+    if (year > 1900) year = static_cast<std::int16_t>(year - 1900);
+    limit.year = year;
+    if (limit.year <= 70) sound_warning_tone(console);
+  }
+  return limit;
+}
+
+RowRange select_year_range(const TermTable& table, const YearLimit& limit) {
+  const int count = static_cast<int>(table.rows.size());
+  RowRange range{1, count};
+  if (count == 0 || limit.answer != "Y") return range;
+
+  // Rows are in the order of their sale dates, so the chosen year is one run of rows.
+  const auto year_of = [&table](int row) { return date_parts(table.rows[row - 1].sold).year; };
+  range.first = 0;
+  for (int row = 1; row <= range.last; ++row) {
+    if (year_of(row) == limit.year) {
+      range.first = row;
+      break;
+    }
+  }
+  if (range.first == 0) return range;
+  for (int row = range.first + 1; row <= range.last; ++row) {
+    if (year_of(row) > limit.year) {
+      range.last = row - 1;
+      break;
+    }
+  }
+  return range;
+}
+
+}  // namespace lotwright

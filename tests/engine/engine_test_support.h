@@ -1,0 +1,87 @@
+// What the engine's tests share: transaction lines built in their fixed columns, the bits
+// of a double for exact comparison, and a console on a fake terminal, with channels on an
+// in-memory file system, whose screen model the tests read back row by row.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/transactions.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_file_system.h"
+#include "fakes/fake_printers.h"
+#include "fakes/fake_speaker.h"
+#include "fakes/fake_terminal.h"
+#include "support/console.h"
+#include "support/text_channels.h"
+
+namespace lotwright::testing {
+
+inline std::uint64_t bits(double x) {
+  return std::bit_cast<std::uint64_t>(x);
+}
+
+// A 60-character transaction line: each field placed in its columns, the description
+// left-aligned and the numbers right-aligned, as a user writes them.
+inline std::string transaction_text(std::string_view date, std::string_view description,
+                                    std::string_view amount, std::string_view price,
+                                    std::string_view shares) {
+  const auto left = [](std::string_view text, std::size_t width) {
+    std::string field(text.substr(0, width));
+    field.resize(width, ' ');
+    return field;
+  };
+  const auto right = [](std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    return std::string(width - text.size(), ' ') + std::string(text);
+  };
+  return left(date, 6) + " " + left(description, 21) + " " + right(amount, 10) + " " +
+         right(price, 10) + " " + right(shares, 9);
+}
+
+// A console on a fake terminal at 80x25, with a clock and a speaker that record.
+struct ConsoleRig {
+  ConsoleRig() { terminal.link_clock(clock); }
+
+  // Row 1 to 25 of the screen model, all 80 cells.
+  std::string row(int number) const {
+    const auto& cells = console.screen().cells[static_cast<std::size_t>(number - 1)];
+    return std::string(cells.begin(), cells.end());
+  }
+  // The same, with the trailing blanks removed.
+  std::string row_text(int number) const {
+    std::string text = row(number);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  FakeClock clock;
+  FakeSpeaker speaker;
+  FakeTerminal terminal;
+  Console console{terminal, clock, speaker};
+};
+
+// A console with a channel table on an in-memory file system, for reading a transaction
+// file from its channel.
+struct ReadingRig : ConsoleRig {
+  // Opens a file of these bytes on the transaction channel.
+  void open_transactions(std::string contents) {
+    files.add_file("/home/user/trades.txt", std::move(contents));
+    channels.open_channel("trades.txt", transaction_channel, ChannelMode::input);
+  }
+
+  FakeFileSystem files;
+  FakePrinters printers;
+  ChannelTable channels{console, terminal, files, printers};
+};
+
+// 80 cells: the text followed by blanks.
+inline std::string screen_row(std::string_view text) {
+  std::string row(text);
+  row.resize(80, ' ');
+  return row;
+}
+
+}  // namespace lotwright::testing

@@ -1,0 +1,351 @@
+// Lot matching: first in, first out, with the last piece of a purchase or a sale taking
+// its whole remainder, and the holding period deciding the term.
+#include "engine/lot_matching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/thresholds.h"
+#include "engine/transaction_reading.h"
+#include "engine_test_support.h"
+#include "support/rounding.h"
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+using testing::bits;
+
+using RowBits = std::tuple<std::string, std::string, std::uint64_t, std::uint64_t, std::uint64_t,
+                           std::uint64_t>;
+
+RowBits row_bits(const GainRow& row) {
+  return {
+      row.bought,    row.sold, bits(row.shares), bits(row.sales_amount), bits(row.purchase_amount),
+      bits(row.gain)};
+}
+
+std::vector<RowBits> table_bits(const TermTable& table) {
+  std::vector<RowBits> rows;
+  for (const auto& row : table.rows) rows.push_back(row_bits(row));
+  return rows;
+}
+
+struct MatchCase {
+  const char* name;
+  std::vector<PurchaseLot> purchases;
+  std::vector<Liquidation> sales;
+  std::vector<GainRow> short_rows;
+  std::vector<GainRow> long_rows;
+};
+
+TEST(MatchLots, CoversEachSaleFirstInFirstOut) {
+  const std::vector<MatchCase> cases = {
+      {"one purchase sold whole",
+       {{"870115", 500.0, 5.0, 100.0}},
+       {{"870301", 750.0, 7.5, 100.0}},
+       {{"870115", "870301", 100.0, 750.0, 500.0, 250.0}},
+       {}},
+      {"the second piece of a purchase costs its remainder",
+       {{"870115", 505.0, 5.0, 100.0}},
+       {{"870301", 300.0, 7.5, 40.0}, {"870401", 480.0, 8.0, 60.0}},
+       {{"870115", "870301", 40.0, 300.0, 200.0, 100.0},
+        {"870115", "870401", 60.0, 480.0, 305.0, 175.0}},
+       {}},
+      {"a sale across two purchases leaves the second open for the next sale",
+       {{"870105", 500.0, 5.0, 100.0}, {"870110", 600.0, 6.0, 100.0}},
+       {{"870301", 1200.0, 8.0, 150.0}, {"870401", 450.0, 9.0, 50.0}},
+       {{"870105", "870301", 100.0, 800.0, 500.0, 300.0},
+        {"870110", "870301", 50.0, 400.0, 300.0, 100.0},
+        {"870110", "870401", 50.0, 450.0, 300.0, 150.0}},
+       {}},
+      {"shares beyond all open purchases vanish",
+       {{"870105", 500.0, 5.0, 100.0}},
+       {{"870301", 1600.0, 8.0, 200.0}, {"870401", 90.0, 9.0, 10.0}},
+       {{"870105", "870301", 100.0, 800.0, 500.0, 300.0}},
+       {}},
+      {"a sale dated before its purchase is short term",
+       {{"880601", 500.0, 5.0, 100.0}},
+       {{"870101", 750.0, 7.5, 100.0}},
+       {{"880601", "870101", 100.0, 750.0, 500.0, 250.0}},
+       {}},
+      {"an exact half of a cent goes up",
+       {{"870105", 4.25, 2.125, 2.0}},
+       {{"870301", 2.0, 1.0, 1.0}, {"870401", 3.0, 3.0, 1.0}},
+       {{"870105", "870301", 1.0, 2.0, 0x1.10a3d70a3d70ap+1, -0x1.0a3d70a3d70a0p-3},  // 2.13
+        {"870105", "870401", 1.0, 3.0, 0x1.0f5c28f5c28f6p+1, 0x1.c28f5c28f5c28p-1}},  // 2.12
+       {}},
+      {"the cents left over fall on the last piece",
+       {{"870105", 10.0, 0x1.aa9fbe76c8b44p+1, 3.0}},  // price 3.333
+       {{"870301", 4.0, 4.0, 1.0}, {"870302", 4.0, 4.0, 1.0}, {"870303", 4.0, 4.0, 1.0}},
+       {{"870105", "870301", 1.0, 4.0, 0x1.aa3d70a3d70a4p+1, 0x1.570a3d70a3d70p-1},  // 3.33
+        {"870105", "870302", 1.0, 4.0, 0x1.aa3d70a3d70a4p+1, 0x1.570a3d70a3d70p-1},
+        {"870105", "870303", 1.0, 4.0, 0x1.ab851eb851eb8p+1, 0x1.51eb851eb8520p-1}},  // 3.34
+       {}},
+      // 2.0005 - 2 leaves 0.0005000000000002 shares: below the widened 0.0005, so used up.
+      {"a purchase left with less than the share threshold is used up",
+       {{"870105", 10.0, 4.0, 0x1.0010624dd2f1bp+1}},
+       {{"870301", 16.0, 8.0, 2.0}, {"870401", 9.0, 9.0, 1.0}},
+       {{"870105", "870301", 2.0, 16.0, 10.0, 6.0}},
+       {}},
+      {"a sale left with less than the share threshold is covered",
+       {{"870105", 10.0, 5.0, 2.0}, {"870110", 5.0, 5.0, 1.0}},
+       {{"870301", 16.0, 7.0, 0x1.0010624dd2f1bp+1}},
+       {{"870105", "870301", 2.0, 16.0, 10.0, 6.0}},
+       {}},
+      {"terms are split piece by piece",
+       {{"860115", 500.0, 5.0, 100.0}, {"860910", 300.0, 6.0, 50.0}},
+       {{"870301", 960.0, 8.0, 120.0}},
+       {{"860910", "870301", 20.0, 160.0, 120.0, 40.0}},
+       {{"860115", "870301", 100.0, 800.0, 500.0, 300.0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionLists lists{c.purchases, c.sales};
+    TermTable short_term;
+    TermTable long_term;
+    match_lots(lists, short_term, long_term);
+    EXPECT_EQ(table_bits(short_term), table_bits(TermTable{c.short_rows}));
+    EXPECT_EQ(table_bits(long_term), table_bits(TermTable{c.long_rows}));
+  }
+}
+
+TEST(MatchLots, LeavesWhatWasNotMatchedInTheLists) {
+  TransactionLists lists{{{"870105", 500.0, 5.0, 100.0}, {"870110", 600.0, 6.0, 100.0}},
+                         {{"870301", 1200.0, 8.0, 150.0}}};
+  TermTable short_term;
+  TermTable long_term;
+  match_lots(lists, short_term, long_term);
+  EXPECT_EQ(bits(lists.purchases[0].shares), bits(0.0));
+  EXPECT_EQ(bits(lists.purchases[0].amount), bits(0.0));
+  EXPECT_EQ(bits(lists.purchases[1].shares), bits(50.0));
+  EXPECT_EQ(bits(lists.purchases[1].amount), bits(300.0));
+  EXPECT_EQ(bits(lists.liquidations[0].shares), bits(0.0));
+  EXPECT_EQ(bits(lists.liquidations[0].amount), bits(0.0));
+}
+
+TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
+  struct Case {
+    const char* bought;
+    const char* sold;
+    bool long_term;
+  };
+  const Case cases[] = {
+      {"850601", "851202", true},   // 601, bought before 88: six months suffice
+      {"880601", "881202", false},  // 601, bought in 88: twelve months needed
+      {"860115", "870115", true},   // 1200: exactly twelve months
+      {"880115", "890115", true},   // 1200
+      {"880131", "890130", false},  // 1199: one day short of twelve months
+      {"860131", "870130", true},   // 1199, but bought before 88 and over six months
+      {"870101", "870701", true},   // 600: exactly six months, bought before 88
+      {"870102", "870701", false},  // 599
+      {"870601", "870101", false},  // -500: sold before it was bought
+      {"800301", "830228", true},   // 3527: across several years
+      {"890101", "910101", true},   // 2400
+      {"991201", "000601", false},  // the year 00 is not after 99: -600
+      {"870101", "871231", true},   // 1130
+      {"880101", "881231", false},  // 1130
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bought) + " to " + c.sold);
+    TransactionLists lists{{{c.bought, 500.0, 5.0, 100.0}}, {{c.sold, 750.0, 7.5, 100.0}}};
+    TermTable short_term;
+    TermTable long_term;
+    match_lots(lists, short_term, long_term);
+    EXPECT_EQ(long_term.rows.size(), c.long_term ? 1u : 0u);
+    EXPECT_EQ(short_term.rows.size(), c.long_term ? 0u : 1u);
+  }
+}
+
+TEST(MatchLots, TablesGrowPastFiftyRows) {
+  TransactionLists lists;
+  for (int day = 1; day <= 100; ++day) {
+    char date[32];
+    std::snprintf(date, sizeof date, "88%02d%02d", 1 + (day - 1) / 28, 1 + (day - 1) % 28);
+    lists.purchases.push_back({date, 5.0, 5.0, 1.0});
+  }
+  lists.liquidations.push_back({"881231", 800.0, 8.0, 100.0});
+  TermTable short_term;
+  TermTable long_term;
+  match_lots(lists, short_term, long_term);
+  ASSERT_EQ(short_term.rows.size(), 100u);
+  EXPECT_TRUE(long_term.rows.empty());
+  for (std::size_t i = 0; i < short_term.rows.size(); ++i) {
+    EXPECT_EQ(short_term.rows[i].bought, lists.purchases[i].date);
+  }
+}
+
+TEST(DateParts, CutsTwoCharactersEach) {
+  struct Case {
+    const char* date;
+    DateParts parts;
+  };
+  const Case cases[] = {
+      {"870301", {87, 3, 1}}, {" 1 1 1", {1, 1, 1}},   // blanks are ignored
+      {"1 1 1 ", {1, 1, 1}},  {".5.6-1", {0, 1, -1}},  // .5 rounds to the even 0, .6 to 1
+      {"AB0101", {0, 1, 1}},                           // no number reads as 0
+      {"8x0101", {8, 1, 1}},                           // the number ends where it cannot go on
+      {"1%0101", {1, 1, 1}},                           // an integer type suffix is taken
+      {"", {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const DateParts parts = date_parts(c.date);
+    EXPECT_EQ(parts.year, c.parts.year);
+    EXPECT_EQ(parts.month, c.parts.month);
+    EXPECT_EQ(parts.day, c.parts.day);
+  }
+}
+
+TEST(DateParts, APartThatCannotBeConvertedFails) {
+  try {
+    date_parts("87%%01");
+    ADD_FAILURE() << "no failure";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.message(), "Type mismatch");
+  }
+}
+
+// Random transaction files in date order, each date used once, so that a row's dates name
+// its purchase and its sale.
+class RandomFile {
+ public:
+  explicit RandomFile(std::uint64_t seed) : rng_(seed) {}
+
+  std::vector<std::string> lines() {
+    std::vector<std::string> lines;
+    int day = static_cast<int>(next(30));
+    const int count = 1 + static_cast<int>(next(160));
+    for (int i = 0; i < count; ++i) {
+      day += 1 + static_cast<int>(next(40));
+      const int year = 80 + day / 372;
+      if (year > 99) break;
+      char date[32];
+      std::snprintf(date, sizeof date, "%02d%02d%02d", year, 1 + day / 31 % 12, 1 + day % 31);
+      const bool sale = next(5) < 2;
+      // Whole shares mostly, thousandths sometimes; prices to the thousandth.
+      const double shares =
+          next(4) == 0 ? static_cast<double>(1 + next(999999)) / 1000 : 1.0 + next(999);
+      const double price = static_cast<double>(1 + next(99999)) / 1000;
+      // The amount holds fees and rounding, so it is near shares times price, not equal.
+      const double amount = shares * price * (0.95 + static_cast<double>(next(100)) / 1000);
+      char amount_text[32];
+      char price_text[32];
+      char shares_text[32];
+      std::snprintf(amount_text, sizeof amount_text, "%.2f", sale ? -amount : amount);
+      std::snprintf(price_text, sizeof price_text, "%.3f", price);
+      std::snprintf(shares_text, sizeof shares_text, "%.3f", sale ? -shares : shares);
+      lines.push_back(testing::transaction_text(date, sale ? "SOLD" : "BOUGHT", amount_text,
+                                                price_text, shares_text));
+    }
+    return lines;
+  }
+
+ private:
+  std::uint64_t next(std::uint64_t bound) { return rng_() % bound; }
+  std::mt19937_64 rng_;
+};
+
+TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
+#ifdef LOTWRIGHT_SANITIZE
+  constexpr int files = 300;
+#else
+  constexpr int files = 3000;
+#endif
+  RandomFile random(20240611);
+  int used_up_purchases = 0;
+  int covered_sales = 0;
+  int pieces = 0;
+  for (int file = 0; file < files; ++file) {
+    TransactionLists lists;
+    TransactionReading reading(lists, [](std::string_view line, std::string_view message) {
+      ADD_FAILURE() << message << ": " << line;
+    });
+    for (const auto& line : random.lines()) reading.take_line(line);
+    const TransactionLists read = lists;
+    TermTable short_term;
+    TermTable long_term;
+    match_lots(lists, short_term, long_term);
+
+    std::map<std::string, std::size_t> purchase_of;
+    std::map<std::string, std::size_t> sale_of;
+    for (std::size_t i = 0; i < read.purchases.size(); ++i) purchase_of[read.purchases[i].date] = i;
+    for (std::size_t i = 0; i < read.liquidations.size(); ++i)
+      sale_of[read.liquidations[i].date] = i;
+
+    // Every piece in the order it was cut: by sale, and within a sale by purchase.
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, const GainRow*>> cut;
+    for (const TermTable* table : {&short_term, &long_term}) {
+      std::pair<std::size_t, std::size_t> previous{0, 0};
+      for (const GainRow& row : table->rows) {
+        ASSERT_TRUE(purchase_of.contains(row.bought) && sale_of.contains(row.sold));
+        const std::pair key{sale_of[row.sold], purchase_of[row.bought]};
+        if (&row != &table->rows.front()) {
+          EXPECT_LT(previous, key) << "rows out of order";
+        }
+        previous = key;
+        cut.push_back({key, &row});
+        EXPECT_EQ(bits(row.gain), bits(row.sales_amount - row.purchase_amount));
+      }
+    }
+    std::sort(cut.begin(), cut.end());
+    pieces += static_cast<int>(cut.size());
+
+    // First in, first out: the purchases are taken in their order.
+    for (std::size_t i = 1; i < cut.size(); ++i) {
+      EXPECT_LE(cut[i - 1].first.second, cut[i].first.second);
+    }
+
+    // What each purchase and each sale gave to its pieces, in the order they were cut.
+    // Taken off the amount in turn, the pieces leave exactly 0, since the last piece is the
+    // remainder. Added up in double arithmetic they can miss the amount by a unit in the
+    // last place (the subtractions rounded), but never by a cent.
+    std::vector<std::vector<const GainRow*>> by_purchase(read.purchases.size());
+    std::vector<std::vector<const GainRow*>> by_sale(read.liquidations.size());
+    for (const auto& [key, row] : cut) {
+      by_sale[key.first].push_back(row);
+      by_purchase[key.second].push_back(row);
+    }
+    for (std::size_t p = 0; p < read.purchases.size(); ++p) {
+      if (!(lists.purchases[p].shares < share_threshold)) continue;
+      ++used_up_purchases;
+      double remaining = read.purchases[p].amount;
+      double sum = 0.0;
+      for (const GainRow* row : by_purchase[p]) {
+        remaining -= row->purchase_amount;
+        sum += row->purchase_amount;
+      }
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date;
+      EXPECT_EQ(bits(round2(sum)), bits(round2(read.purchases[p].amount)))
+          << "purchase " << read.purchases[p].date;
+    }
+    for (std::size_t s = 0; s < read.liquidations.size(); ++s) {
+      if (!(lists.liquidations[s].shares < share_threshold)) continue;
+      ++covered_sales;
+      double remaining = read.liquidations[s].amount;
+      double sum = 0.0;
+      for (const GainRow* row : by_sale[s]) {
+        remaining -= row->sales_amount;
+        sum += row->sales_amount;
+      }
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date;
+      EXPECT_EQ(bits(round2(sum)), bits(round2(read.liquidations[s].amount)))
+          << "sale " << read.liquidations[s].date;
+    }
+  }
+  // The files must have exercised what the properties speak of.
+  EXPECT_GT(used_up_purchases, files);
+  EXPECT_GT(covered_sales, files);
+  EXPECT_GT(pieces, 10 * files);
+}
+
+}  // namespace
+}  // namespace lotwright
