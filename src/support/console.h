@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "host/speaker.h"
 #include "host/terminal.h"
 #include "support/console_device.h"
+#include "support/screen_model.h"
 
 namespace lotwright {
 
@@ -43,19 +45,35 @@ class Console : public ConsoleDevice {
   // A line end: next row, scrolling rows 1-24; mirrored as CR LF to a redirected output.
   void line_end();
 
-  const host::ScreenFrame& screen() const { return frame_; }
+  const host::ScreenFrame& screen() const { return screen_.frame(); }
 
   // ConsoleDevice
   void write_character(char c) override;
   void end_screen_line() override;
-  int cursor_column() const override { return frame_.cursor_column; }
+  int cursor_column() const override { return screen_.cursor_column(); }
   std::optional<char> wait_character() override;
 
  private:
+  // A character or a line end on the screen, copied to a redirected standard output.
+  void put_character(char c);
+  void put_line_end();
+  void put_text(std::string_view text);
+  // Tells the terminal of the screen if it changed, and writes the pending copy out.
+  void refresh();
+  void wait_for_tone();
+  void ring_bell();
+
   host::Terminal& terminal_;
   host::Clock& clock_;
   host::Speaker& speaker_;
-  host::ScreenFrame frame_;
+  ScreenModel screen_;
+  // Set when standard output is not a terminal: text goes there too, line ends as CR LF.
+  bool copy_to_output_;
+  // Clear when both standard streams are redirected: there is no screen to type on.
+  bool answers_shown_;
+  std::optional<host::ScreenFrame> shown_;           // what the terminal was last told to show
+  std::string pending_output_;                       // copy for standard output not yet written
+  std::optional<host::Clock::SteadyTime> tone_end_;  // when the last tone stops sounding
 };
 
 }  // namespace lotwright
