@@ -9,11 +9,14 @@
 
 namespace lotwright {
 
+// Values are finite and signed (zero too, with the sign rules of binary floating point under
+// rounding to nearest). The exponent range is that of int, far wider than any value of the
+// program needs; there are no infinities, no NaN and no subnormal values.
 class ExtendedFloat {
  public:
   constexpr ExtendedFloat() = default;  // +0
 
-  static ExtendedFloat from_double(double x);         // exact
+  static ExtendedFloat from_double(double x);         // exact; x must be finite
   static ExtendedFloat from_int64(std::int64_t n);    // exact
   static ExtendedFloat from_uint64(std::uint64_t n);  // exact
   // negative * significand * 2^exponent, rounded to 64 bits when it is wider.
@@ -22,6 +25,7 @@ class ExtendedFloat {
   friend ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b);
   friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
   friend ExtendedFloat operator*(const ExtendedFloat& a, const ExtendedFloat& b);
+  // b must not be zero.
   friend ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b);
   ExtendedFloat operator-() const;
 

@@ -4,8 +4,10 @@
 namespace lotwright {
 
 // To the cent: floor(x * 100 + 0.5) / 100. Exact halves go up: 2.125 gives 2.13.
+// Each step is rounded to a 64-bit significand; a value just below a half (the double
+// nearest 1.005 lies below it) goes down. x must be finite.
 double round2(double x);
-// Printed share totals: floor(x * 1000 + 0.5) / 1000.
+// Printed share totals: floor(x * 1000 + 0.5) / 1000, worked out as round2 is.
 double round_thousandths(double x);
 
 }  // namespace lotwright
