@@ -1,0 +1,216 @@
+#include "host/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+namespace lotwright::host {
+namespace {
+
+// The directory part of an absolute path: "/a/b" gives "/a", "/a" gives "/".
+std::string parent_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool is_directory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A stream rather than a disk file: it takes and gives bytes as they come.
+bool is_stream(mode_t mode) {
+  return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// Errors of the medium and of devices, the same for every operation.
+HostError device_error_of(int error) {
+  switch (error) {
+    case EROFS:
+      return HostError::write_protected;
+    case ENXIO:
+    case ENODEV:
+      return HostError::unit_unknown;
+    case ETIMEDOUT:
+    case ENOMEDIUM:
+      return HostError::not_ready;
+    case EMEDIUMTYPE:
+      return HostError::medium_unknown;
+    case EBUSY:
+    case ETXTBSY:
+      return HostError::locked;
+    default:
+      return HostError::device_error;
+  }
+}
+
+HostError open_error_of(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      // The host says the same for a missing file and a missing directory above it.
+      return is_directory(parent_of(path)) ? HostError::missing_file : HostError::missing_directory;
+    case ENOTDIR:
+      return HostError::missing_directory;
+    case EISDIR:
+      return HostError::is_directory;
+    case EACCES:
+    case EPERM:
+      return HostError::access_refused;
+    case EMFILE:
+    case ENFILE:
+      return HostError::no_free_handle;
+    case ENOSPC:
+    case EDQUOT:
+      return HostError::directory_full;
+    case EAGAIN:
+      return HostError::locked;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case ENOMEM:
+    case EINVAL:
+      return HostError::other;
+    default:
+      return device_error_of(error);
+  }
+}
+
+// Errors of a read or a write on an open handle. On a device "would block" means not
+// ready; on a disk file only a lock can make it.
+HostError transfer_error_of(int error, bool device) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return HostError::no_space;
+    case EACCES:
+    case EPERM:
+    case EBADF:
+    case EISDIR:
+    case EINVAL:
+      return HostError::access_refused;
+    case EAGAIN:
+      return device ? HostError::not_ready : HostError::locked;
+    default:
+      return device_error_of(error);
+  }
+}
+
+bool handle_is_device(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && is_stream(info.st_mode);
+}
+
+OpenResult open_path(const std::string& path, int flags) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {open_error_of(errno, path), {}, false};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return {device_error_of(error), {}, false};
+  }
+  // Linux opens a directory for reading; a channel cannot read one.
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return {HostError::is_directory, {}, false};
+  }
+  return {HostError::none, FileHandle{fd}, is_stream(info.st_mode)};
+}
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::current_directory() {
+  std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+  if (!path) return std::nullopt;
+  return std::string(path.get());
+}
+
+bool PosixFileSystem::has_entry(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) return true;
+  // A name we may not look at still exists; only "no such name" says it does not.
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+std::vector<std::string> PosixFileSystem::directory_entries(const std::string& directory) {
+  std::vector<std::string> names;
+  struct CloseDirectory {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+  };
+  std::unique_ptr<DIR, CloseDirectory> dir(::opendir(directory.c_str()));
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
+}
+
+OpenResult PosixFileSystem::open_for_reading(const std::string& path) {
+  return open_path(path, O_RDONLY);
+}
+
+OpenResult PosixFileSystem::open_for_writing(const std::string& path) {
+  return open_path(path, O_WRONLY);
+}
+
+HostError PosixFileSystem::create_file(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // Another program made it first: it exists now, which is all that was asked.
+    if (errno == EEXIST) return HostError::none;
+    return open_error_of(errno, path);
+  }
+  ::close(fd);
+  return HostError::none;
+}
+
+TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(file.id, into, capacity);
+    if (got >= 0) return {static_cast<std::size_t>(got), HostError::none};
+    if (errno != EINTR) return {0, transfer_error_of(errno, handle_is_device(file.id))};
+  }
+}
+
+TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(file.id, bytes + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return {done, transfer_error_of(errno, handle_is_device(file.id))};
+    }
+    // A write that takes nothing and says nothing: the medium is full.
+    if (put == 0) return {done, HostError::no_space};
+    done += static_cast<std::size_t>(put);
+  }
+  return {done, HostError::none};
+}
+
+HostError PosixFileSystem::truncate(FileHandle file) {
+  if (::ftruncate(file.id, 0) != 0) return transfer_error_of(errno, false);
+  if (::lseek(file.id, 0, SEEK_SET) < 0) return transfer_error_of(errno, false);
+  return HostError::none;
+}
+
+HostError PosixFileSystem::close(FileHandle file) {
+  // The descriptor is released even when close reports an error; it must not be retried.
+  if (::close(file.id) == 0 || errno == EINTR) return HostError::none;
+  return transfer_error_of(errno, false);
+}
+
+}  // namespace lotwright::host

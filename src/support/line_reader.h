@@ -1,0 +1,53 @@
+// Reading text lines from a source of blocks: a CR ends a line (and, on files and host
+// devices, takes a following LF with it), an LF stays in the line, NUL is dropped, and on
+// a disk file SUB ends the text. Lines hold at most 32,766 characters.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace lotwright {
+
+inline constexpr std::size_t longest_line = 32766;
+
+class BlockSource {
+ public:
+  virtual ~BlockSource() = default;
+  // Up to `capacity` bytes (at least 1) into `into`; 0 at the end. A refusal raises the
+  // RunFailure it stands for.
+  virtual std::size_t read_block(char* into, std::size_t capacity) = 0;
+};
+
+struct LineRules {
+  bool sub_ends_text = true;  // a disk file: SUB is never taken, and nothing after it
+  bool lf_follows_cr = true;  // after a CR one more character is read: an LF goes with it
+};
+
+class LineReader {
+ public:
+  // `capacity`: the block size, in bytes, asked of the source at each read.
+  LineReader(BlockSource& source, std::size_t capacity, LineRules rules);
+
+  // Whether no further character can be read; reads ahead without taking anything.
+  bool at_end();
+  // The next line without its line end. Fails with "Input past end of file" at the end,
+  // "Illegal function call" for a line of 32,767 characters or more, and "Out of string
+  // space" when memory runs out.
+  std::string read_line();
+
+ private:
+  bool next_available();  // a character stands at position_; false at the end
+  void take_line(std::string& line);
+  void append(std::string& line, const char* from, std::size_t count);
+
+  BlockSource& source_;
+  LineRules rules_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> block_;
+  std::size_t position_ = 0;  // the next character of the block
+  std::size_t filled_ = 0;    // bytes in the block
+  bool more_data_ = true;     // cleared at the end; once clear, every read meets the end
+};
+
+}  // namespace lotwright

@@ -1,0 +1,224 @@
+#include "support/text_channels.h"
+
+#include <array>
+#include <optional>
+
+#include "host/file_system.h"
+#include "host/printers.h"
+#include "support/channel.h"
+#include "support/device_channels.h"
+#include "support/device_names.h"
+#include "support/file_channels.h"
+#include "support/file_names.h"
+#include "support/printer_channel.h"
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+constexpr int highest_channel = 255;
+constexpr int default_record_length = -1;
+constexpr std::size_t default_block = 512;
+constexpr int longest_record = 32767;
+
+// One number of the table. An open channel has exactly one of its two sides.
+struct Slot {
+  ChannelMode mode = ChannelMode::input;
+  ChannelKind kind = ChannelKind::disk_file;
+  std::string full_name;  // disk files: the completed name, upper-cased
+  std::unique_ptr<InputChannel> input;
+  std::unique_ptr<OutputChannel> output;
+
+  bool is_open() const { return input || output; }
+};
+
+bool allows(NameKind kind, ChannelMode mode) {
+  switch (kind) {
+    case NameKind::keyboard:
+      return mode == ChannelMode::input;
+    case NameKind::screen:
+    case NameKind::console:
+    case NameKind::printer:
+      return mode == ChannelMode::output;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+struct ChannelTable::Impl {
+  ConsoleDevice& console;
+  host::Terminal& terminal;
+  host::FileSystem& files;
+  host::Printers& printers;
+  std::array<Slot, highest_channel + 1> slots{};  // slot 0 is never used
+
+  Slot& open_slot(int number) {
+    if (number < 1 || number > highest_channel || !slots[number].is_open()) {
+      throw RunFailure(FailureNumber::bad_file_name_or_number);
+    }
+    return slots[number];
+  }
+  OutputChannel& output(int number) {
+    Slot& slot = open_slot(number);
+    if (!slot.output) throw RunFailure(FailureNumber::bad_file_mode);
+    return *slot.output;
+  }
+  bool is_open_as_file(const std::string& full_name) const {
+    for (const auto& slot : slots) {
+      if (slot.is_open() && slot.kind == ChannelKind::disk_file && slot.full_name == full_name) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+ChannelTable::ChannelTable(ConsoleDevice& console, host::Terminal& terminal,
+                           host::FileSystem& files, host::Printers& printers)
+    : impl_(std::make_unique<Impl>(console, terminal, files, printers)) {}
+
+ChannelTable::~ChannelTable() = default;
+
+void ChannelTable::open_channel(std::string_view name, int number, ChannelMode mode,
+                                int record_length) {
+  const auto classified = classify_channel_name(name);
+  std::optional<CompletedFileName> file;
+  if (classified.kind == NameKind::disk_file) {
+    file = complete_file_name(name, impl_->files.current_directory());
+  }
+  if (number < 1 || number > highest_channel) {
+    throw RunFailure(FailureNumber::bad_file_name_or_number);
+  }
+  if (impl_->slots[number].is_open()) throw RunFailure(FailureNumber::file_already_open);
+  if (record_length == 0 || record_length < default_record_length ||
+      record_length > longest_record) {
+    throw RunFailure(FailureNumber::illegal_function_call);
+  }
+  if (classified.kind == NameKind::serial_port || classified.kind == NameKind::pipe) {
+    throw RunFailure(FailureNumber::device_unavailable);
+  }
+  if (!allows(classified.kind, mode)) throw RunFailure(FailureNumber::bad_file_mode);
+
+  const std::size_t block = record_length == default_record_length
+                                ? default_block
+                                : static_cast<std::size_t>(record_length);
+  Slot slot;
+  slot.mode = mode;
+  switch (classified.kind) {
+    case NameKind::disk_file: {
+      if (mode == ChannelMode::output && impl_->is_open_as_file(file->full_name)) {
+        throw RunFailure(FailureNumber::file_already_open);
+      }
+      const auto path = find_host_path(file->path, impl_->files);
+      if (mode == ChannelMode::input) {
+        auto opened = open_file_for_input(impl_->files, path, block);
+        slot.kind = opened.kind;
+        slot.input = std::move(opened.channel);
+      } else {
+        auto opened = open_file_for_output(impl_->files, path, block);
+        slot.kind = opened.kind;
+        slot.output = std::move(opened.channel);
+      }
+      // A host device is not a file: the same device may be opened again.
+      if (slot.kind == ChannelKind::disk_file) slot.full_name = std::move(file->full_name);
+      break;
+    }
+    case NameKind::printer: {
+      const auto raw = printer_raw_option(classified.options);
+      if (!raw) throw RunFailure(FailureNumber::bad_file_name);
+      slot.kind = ChannelKind::printer;
+      slot.output = open_printer(impl_->printers, classified.printer, *raw);
+      break;
+    }
+    case NameKind::keyboard:
+      slot.kind = ChannelKind::keyboard;
+      slot.input = open_keyboard(impl_->console);
+      break;
+    case NameKind::screen:
+      slot.kind = ChannelKind::screen;
+      slot.output = open_screen(impl_->console);
+      break;
+    case NameKind::console:
+      slot.kind = ChannelKind::console;
+      slot.output = open_console_output(impl_->terminal);
+      break;
+    case NameKind::serial_port:
+    case NameKind::pipe:
+      break;  // refused above
+  }
+  impl_->slots[number] = std::move(slot);
+}
+
+void ChannelTable::close_channel(int number) {
+  if (number < 1 || number > highest_channel) return;
+  Slot& slot = impl_->slots[number];
+  if (!slot.is_open()) return;
+  // A failure to write out what is pending leaves the channel open; once the host's
+  // handle is being closed, the number is free whatever the host says.
+  if (slot.output) slot.output->finish();
+  Slot closing = std::move(slot);
+  slot = Slot{};
+  if (closing.output) {
+    closing.output->close();
+  } else {
+    closing.input->close();
+  }
+}
+
+void ChannelTable::close_all_channels() {
+  std::optional<RunFailure> first_failure;
+  for (int number = 1; number <= highest_channel; ++number) {
+    try {
+      close_channel(number);
+    } catch (const RunFailure& failure) {
+      if (!first_failure) first_failure = failure;
+      // What could not be written out is lost; the channel's handle is released quietly.
+      impl_->slots[number] = Slot{};
+    }
+  }
+  if (first_failure) throw *first_failure;
+}
+
+bool ChannelTable::channel_at_end(int number) {
+  Slot& slot = impl_->open_slot(number);
+  if (slot.input) return slot.input->at_end();
+  if (slot.kind == ChannelKind::screen || slot.kind == ChannelKind::printer) {
+    throw RunFailure(FailureNumber::illegal_function_call);
+  }
+  throw RunFailure(FailureNumber::bad_file_mode);
+}
+
+std::string ChannelTable::read_line(int number) {
+  Slot& slot = impl_->open_slot(number);
+  if (!slot.input) throw RunFailure(FailureNumber::input_past_end_of_file);
+  return slot.input->read_line();
+}
+
+void ChannelTable::write_item(int number, std::string_view text) {
+  OutputChannel& channel = impl_->output(number);
+  const int width = channel.width();
+  const int column = channel.column();
+  const auto length = text.size();
+  if (width != unlimited_width && column > 0 &&
+      (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
+    channel.end_line();
+  }
+  channel.write(text);
+}
+
+void ChannelTable::write_chars(int number, std::string_view text) {
+  impl_->output(number).write(text);
+}
+
+void ChannelTable::end_line(int number) {
+  impl_->output(number).end_line();
+}
+
+void ChannelTable::write_line(int number, std::string_view text) {
+  write_item(number, text);
+  end_line(number);
+}
+
+}  // namespace lotwright

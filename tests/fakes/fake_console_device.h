@@ -1,0 +1,45 @@
+// The console as the screen and keyboard channels see it, for tests: a cursor column with
+// the wrap at column 81, a transcript of what was written ("\n" for each line end), and
+// keys from a script.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/console_device.h"
+
+namespace lotwright::testing {
+
+class FakeConsoleDevice : public ConsoleDevice {
+ public:
+  void type(std::string_view characters) {
+    keys.insert(keys.end(), characters.begin(), characters.end());
+  }
+
+  void write_character(char c) override {
+    if (column == 81) end_screen_line();
+    transcript += c;
+    ++column;
+  }
+  void end_screen_line() override {
+    transcript += '\n';
+    column = 1;
+  }
+  int cursor_column() const override { return column; }
+  std::optional<char> wait_character() override {
+    ++waits;
+    if (keys.empty()) return std::nullopt;
+    const char c = keys.front();
+    keys.pop_front();
+    return c;
+  }
+
+  std::string transcript;
+  int column = 1;
+  std::deque<char> keys;
+  int waits = 0;
+};
+
+}  // namespace lotwright::testing

@@ -1,0 +1,228 @@
+// Reading lines from disk files, host devices and the keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "channel_test_rig.h"
+
+namespace lotwright {
+namespace {
+
+using testing::ChannelRig;
+using testing::failure_of;
+using Lines = std::vector<std::string>;
+
+// Every line of the file, reading while the end test says there is more; then checks that
+// one more read fails as the end demands.
+Lines read_all(ChannelRig& rig, int number) {
+  Lines lines;
+  while (!rig.channels.channel_at_end(number)) lines.push_back(rig.channels.read_line(number));
+  EXPECT_EQ(failure_of([&] { rig.channels.read_line(number); }), "Input past end of file");
+  EXPECT_TRUE(rig.channels.channel_at_end(number));
+  return lines;
+}
+
+Lines lines_of_file(const std::string& contents) {
+  ChannelRig rig;
+  rig.files.add_file("/home/user/t.txt", contents);
+  rig.channels.open_channel("t.txt", 1, ChannelMode::input);
+  return read_all(rig, 1);
+}
+
+TEST(LineReadingTest, LineEndsOfADiskFile) {
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},  // the last line without a line end, whole
+      {"", {}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"A\rB\rC", {"A", "B", "C"}},  // CR alone ends a line
+      {"X\r\r\n", {"X", ""}},        // CR CR LF: a line, then an empty line
+      {std::string("A\n\rB\r\n"), {"A\n\rB"}},
+      {"A\nB\nC\n", {"A\nB\nC\n"}},  // LF alone never ends a line
+      {"\n", {"\n"}},
+      {"A\n\n\rB\r", {"A\n\n\rB"}},    // LFs and then one CR stay
+      {"A\n\r\rB", {"A\n\r", "B"}},    // the CR after that one ends the line
+      {"A\r\n\nB\r\n", {"A", "\nB"}},  // one LF goes with the CR, the next begins a line
+      {std::string("A\n\0\rB", 5), {"A\n", "B"}},
+      {std::string("A\0B\r\n", 5), {"AB"}},
+      {std::string("\0\0\r\n", 4), {""}},
+      {std::string("AB\r\n\0", 5), {"AB", ""}},  // a NUL is a character, dropped from its line
+      {"AB\x1A"
+       "CD\r\n",
+       {"AB"}},  // SUB ends the line and the file
+      {"\x1A"
+       "CD",
+       {}},
+      {"A\r\x1A"
+       "B",
+       {"A"}},
+      {"A\r\n\x1A\r\n", {"A"}},
+      {"\x80\xFF\x01\x7F\r\n", {"\x80\xFF\x01\x7F"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lines_of_file(c.contents), c.lines) << ::testing::PrintToString(c.contents);
+  }
+}
+
+TEST(LineReadingTest, LinesCrossBlockBoundaries) {
+  const std::string x511(511, 'x');
+  const std::string long_line(1300, 'y');
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {x511 + "\r\nZ", {x511, "Z"}},         // the LF of the CR is in the next block
+      {x511 + "\r\x1A", {x511}},             // so is a SUB after it
+      {x511 + "\n\rZ\r", {x511 + "\n\rZ"}},  // the CR after an LF, in the next block
+      {x511 + "\n\n\n\rZ\r", {x511 + "\n\n\n\rZ"}},
+      {std::string(512, 'x') + "\r\n", {std::string(512, 'x')}},
+      {long_line + "\r\n" + long_line, {long_line, long_line}},
+      {std::string(1023, 'x') + std::string("\0", 1) + "\r\n", {std::string(1023, 'x')}},
+      {std::string(1024, 'x') + "\x1A"
+                                "tail",
+       {std::string(1024, 'x')}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lines_of_file(c.contents), c.lines) << c.contents.size() << " bytes";
+  }
+}
+
+TEST(LineReadingTest, ALineHoldsAtMost32766Characters) {
+  const std::string longest(32766, 'a');
+  EXPECT_EQ(lines_of_file(longest + "\r\n" + "b"), (Lines{longest, "b"}));
+  EXPECT_EQ(lines_of_file(longest), (Lines{longest}));
+  // NULs are not in the line, so they do not count.
+  EXPECT_EQ(lines_of_file(std::string("\0", 1) + longest + std::string("\0", 1)), (Lines{longest}));
+
+  for (const std::string& too_long :
+       {longest + "a", longest + "a\r\n", std::string(32765, 'a') + "\n\n",
+        std::string(32766, 'a') + "\n\r", std::string(40000, 'a')}) {
+    ChannelRig rig;
+    rig.files.add_file("/home/user/t.txt", too_long);
+    rig.channels.open_channel("t.txt", 1, ChannelMode::input);
+    EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Illegal function call")
+        << too_long.size();
+  }
+}
+
+TEST(LineReadingTest, ADiskFileIsReadInBlocksOfTheRecordLength) {
+  const std::string contents = std::string(1500, 'x') + "\r\n" + std::string(300, 'y');
+  ChannelRig rig;
+  rig.files.add_file("/home/user/t.txt", contents);
+  rig.channels.open_channel("t.txt", 1, ChannelMode::input);
+  EXPECT_EQ(read_all(rig, 1), (Lines{std::string(1500, 'x'), std::string(300, 'y')}));
+  // 1802 bytes are four blocks, and a fifth read meets the end.
+  EXPECT_EQ(rig.files.read_sizes, (std::vector<std::size_t>(5, 512)));
+
+  ChannelRig small;
+  small.files.add_file("/home/user/t.txt", "AB\r\nCD");
+  small.channels.open_channel("t.txt", 1, ChannelMode::input, 4);
+  EXPECT_EQ(read_all(small, 1), (Lines{"AB", "CD"}));
+  EXPECT_EQ(small.files.read_sizes, (std::vector<std::size_t>{4, 4, 4}));
+}
+
+TEST(LineReadingTest, TheEndTestReadsNothingAway) {
+  ChannelRig rig;
+  rig.files.add_file("/home/user/t.txt", "A\r\nB");
+  rig.channels.open_channel("t.txt", 1, ChannelMode::input);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.channels.channel_at_end(1));
+  EXPECT_EQ(rig.channels.read_line(1), "A");
+  EXPECT_FALSE(rig.channels.channel_at_end(1));
+  EXPECT_EQ(rig.channels.read_line(1), "B");
+  EXPECT_TRUE(rig.channels.channel_at_end(1));
+  // Once the end is met it stays met: the file is not read again.
+  const auto reads = rig.files.read_sizes.size();
+  rig.files.entries.at("/home/user/t.txt").contents += "more\r\n";
+  EXPECT_TRUE(rig.channels.channel_at_end(1));
+  EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Input past end of file");
+  EXPECT_EQ(rig.files.read_sizes.size(), reads);
+}
+
+TEST(LineReadingTest, AHostDeviceIsReadACharacterAtATimeWithoutTheSubRule) {
+  ChannelRig rig;
+  rig.files.add_device("/dev/ttyS0",
+                       "AB\x1A"
+                       "CD\r\nEF\r\x1A");
+  rig.channels.open_channel("/dev/ttyS0", 1, ChannelMode::input);
+  EXPECT_EQ(read_all(rig, 1), (Lines{"AB\x1A"
+                                     "CD",
+                                     "EF", "\x1A"}));
+  for (const auto size : rig.files.read_sizes) EXPECT_EQ(size, 1u);
+}
+
+TEST(LineReadingTest, ReadRefusalsFailByKind) {
+  using host::HostError;
+  struct Case {
+    bool device;
+    HostError error;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {false, HostError::access_refused, "Path/File access error"},
+      {false, HostError::other, "Path/File access error"},
+      {false, HostError::locked, "Permission denied"},
+      {false, HostError::not_ready, "Disk not ready"},
+      {false, HostError::medium_unknown, "Disk-media error"},
+      {false, HostError::device_error, "Device I/O error"},
+      {true, HostError::other, "Device I/O error"},
+      {true, HostError::not_ready, "Device timeout"},
+      {true, HostError::locked, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    ChannelRig rig;
+    auto& entry = c.device ? rig.files.add_device("/home/user/t", "AB\r\nCD")
+                           : rig.files.add_file("/home/user/t", "AB\r\nCD");
+    entry.read_error = c.error;
+    rig.channels.open_channel("t", 1, ChannelMode::input);
+    EXPECT_EQ(failure_of([&] { rig.channels.channel_at_end(1); }), c.failure);
+  }
+  // A refusal in the middle of a line fails that read.
+  ChannelRig rig;
+  auto& entry = rig.files.add_file("/home/user/t", std::string(600, 'x'));
+  entry.read_error = HostError::device_error;
+  entry.read_error_after = 512;
+  rig.channels.open_channel("t", 1, ChannelMode::input);
+  EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Device I/O error");
+}
+
+TEST(LineReadingTest, TheKeyboardEndsALineAtCrWithoutReadingOn) {
+  struct Case {
+    std::string keys;
+    Lines lines;
+    int waits;  // keys asked for: none beyond the CR
+  };
+  const Case cases[] = {
+      {"AB\r", {"AB"}, 3},
+      {"A\r\nB\r", {"A", "\nB"}, 5},
+      {"A\n\rB\r", {"A\n\rB"}, 5},
+      {std::string("A\0B\r", 4), {"AB"}, 4},  // keys without a character code
+      {"AB", {"AB"}, 3},                      // input ends: the line ends with it
+      {"\x1A"
+       "B\r",
+       {"\x1A"
+        "B"},
+       3},
+  };
+  for (const auto& c : cases) {
+    ChannelRig rig;
+    rig.console.type(c.keys);
+    rig.channels.open_channel("KYBD:", 1, ChannelMode::input);
+    Lines lines;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) lines.push_back(rig.channels.read_line(1));
+    EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.keys);
+    EXPECT_EQ(rig.console.waits, c.waits) << ::testing::PrintToString(c.keys);
+  }
+  ChannelRig rig;
+  rig.channels.open_channel("kybd:", 1, ChannelMode::input);
+  EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Input past end of file");
+}
+
+}  // namespace
+}  // namespace lotwright
