@@ -1,0 +1,181 @@
+"""Runs the built program for the end-to-end tests: in stream mode with both standard
+streams redirected, and on a real terminal inside tmux at 80x25."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BINARY = os.environ.get("LOTWRIGHT_BINARY", os.path.join(os.path.dirname(__file__), "..", "..", "build", "lotwright"))
+
+CRLF = b"\r\n"
+
+
+def title(text):
+    """A title line as the program prints it: 28 blanks, then the title."""
+    return b" " * 28 + text
+
+
+START_SCREEN_BOX = [
+    b"-----------------------------------",
+    b"|  Modified to conform to changes |",
+    b"|  in the Tax Reform Act of 1986  |",
+    b"|  (c) 2026 the Lotwright authors |",
+    b"|                                 |",
+    b"|  Free to use, copy and share    |",
+    b"-----------------------------------",
+]
+
+START_SCREEN_LINES = (
+    [b" " * 23 + b"Lotwright", b" " * 31 + b"Version 1.09"]
+    + [b" " * 19 + line for line in START_SCREEN_BOX]
+    + [b" " * 16 + b"Press Enter to acknowledge copyright notice"]
+)
+
+FILE_PROMPT = b"Input file spec (filename.ext) or END: "
+
+
+def start_screen_output():
+    """What the start screen writes to a redirected standard output."""
+    return b"".join(line + CRLF for line in START_SCREEN_LINES)
+
+
+class StreamRun:
+    def __init__(self, stdout, returncode, directory):
+        self.stdout = stdout
+        self.returncode = returncode
+        self.directory = directory
+
+    def read(self, name):
+        with open(os.path.join(self.directory, name), "rb") as f:
+            return f.read()
+
+
+class StreamTestCase(unittest.TestCase):
+    """Each test runs in a fresh temporary directory that holds the files it writes."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="lotwright-e2e-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+
+    def write_file(self, name, data):
+        path = os.path.join(self.directory, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def run_program(self, keys, timeout=30):
+        completed = subprocess.run(
+            [BINARY],
+            input=keys,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            cwd=self.directory,
+            timeout=timeout,
+        )
+        self.assertEqual(completed.stderr, b"")
+        return StreamRun(completed.stdout, completed.returncode, self.directory)
+
+
+def tmux_available():
+    return shutil.which("tmux") is not None
+
+
+class TerminalSession:
+    """The program inside a detached tmux session of 80x25, with its own tmux server.
+
+    The pane runs a small shell script that records the terminal settings before and
+    after the program and its exit status, so a test can tell that the terminal was
+    restored."""
+
+    def __init__(self, directory, name="lotwright"):
+        self.directory = directory
+        self.socket = os.path.join(directory, ".tmux-socket")
+        self.name = name
+        script = (
+            "stty -g > .stty-before; "
+            f"{shlex.quote(os.path.abspath(BINARY))}; "
+            "echo $? > .status; "
+            "stty -g > .stty-after; "
+            "sleep 600"
+        )
+        self._tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", name, "sh", "-c", script)
+
+    def _tmux(self, *arguments):
+        return subprocess.run(
+            ["tmux", "-S", self.socket, "-f", "/dev/null", *arguments],
+            cwd=self.directory,
+            check=True,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            env={**os.environ, "TERM": "xterm-256color"},
+        ).stdout.decode("utf-8", "replace")
+
+    def send(self, *keys):
+        """Keys in tmux's send-keys notation (Enter, Left, C-c, ...)."""
+        self._tmux("send-keys", "-t", self.name, *keys)
+
+    def type(self, text):
+        self._tmux("send-keys", "-t", self.name, "-l", text)
+
+    def rows(self):
+        """The 25 rows of the pane, each padded to 80 columns."""
+        lines = self._tmux("capture-pane", "-p", "-t", self.name).split("\n")[:25]
+        lines += [""] * (25 - len(lines))
+        return [line.ljust(80) for line in lines]
+
+    def cursor(self):
+        """The cursor as (row, column), both from 1."""
+        x, y = self._tmux("display-message", "-p", "-t", self.name, "#{cursor_x} #{cursor_y}").split()
+        return int(y) + 1, int(x) + 1
+
+    def wait_for(self, predicate, timeout=10.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.rows()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(rows))
+            time.sleep(0.05)
+
+    def wait_for_text(self, row, text, timeout=10.0):
+        return self.wait_for(lambda rows: rows[row - 1].rstrip() == text.rstrip(), timeout,
+                             f"row {row} to read {text!r}")
+
+    def exit_status(self, timeout=10.0):
+        path = os.path.join(self.directory, ".status")
+        after = os.path.join(self.directory, ".stty-after")
+        deadline = time.monotonic() + timeout
+        while not (os.path.exists(after) and os.path.getsize(after) > 0):
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end; screen:\n" + "\n".join(self.rows()))
+            time.sleep(0.05)
+        with open(path) as f:
+            return int(f.read().strip())
+
+    def stty_before_and_after(self):
+        with open(os.path.join(self.directory, ".stty-before")) as f:
+            before = f.read().strip()
+        with open(os.path.join(self.directory, ".stty-after")) as f:
+            after = f.read().strip()
+        return before, after
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+
+class TerminalTestCase(StreamTestCase):
+    def setUp(self):
+        if not tmux_available():
+            self.skipTest("tmux is not installed")
+        super().setUp()
+
+    def start_session(self):
+        session = TerminalSession(self.directory)
+        self.addCleanup(session.close)
+        return session

@@ -1,0 +1,95 @@
+"""The opening dialogue with both standard streams redirected: the start screen, the
+transaction-file prompt and its messages, the break, and the fatal failure report."""
+
+import re
+import unittest
+
+from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, start_screen_output, title
+
+FATAL_LINE = re.compile(rb"\r\n(.+) in line 0 of module LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
+
+
+def file_prompt_answered(answer):
+    return title(b"Lotwright") + CRLF + FILE_PROMPT + answer + CRLF
+
+
+class OpeningDialogue(StreamTestCase):
+    def test_end_ends_the_run_after_the_start_screen(self):
+        for answer in (b"END", b"end"):
+            with self.subTest(answer=answer):
+                run = self.run_program(b"\r" + answer + b"\r")
+                self.assertEqual(run.returncode, 0)
+                self.assertEqual(run.stdout, start_screen_output() + file_prompt_answered(answer))
+
+    def test_keys_other_than_enter_do_not_end_the_start_screen(self):
+        run = self.run_program(b"xy\rEND\r")
+        self.assertEqual(run.stdout, start_screen_output() + file_prompt_answered(b"END"))
+
+    def test_a_name_not_found_is_reported_and_asked_again(self):
+        run = self.run_program(b"\rmissing.txt\rEnd\rEND\r")
+        self.assertEqual(run.returncode, 0)
+        self.assertEqual(
+            run.stdout,
+            start_screen_output()
+            + file_prompt_answered(b"missing.txt")
+            + b"missing.txt not found." + CRLF
+            + file_prompt_answered(b"End")
+            + b"End not found." + CRLF
+            + file_prompt_answered(b"END"),
+        )
+
+    def test_an_empty_answer_asks_for_a_name(self):
+        run = self.run_program(b"\r\rEND\r")
+        self.assertEqual(
+            run.stdout,
+            start_screen_output()
+            + file_prompt_answered(b"")
+            + b"Input file specification is required." + CRLF
+            + file_prompt_answered(b"END"),
+        )
+
+    def test_a_directory_is_not_found(self):
+        import os
+
+        os.mkdir(os.path.join(self.directory, "trades"))
+        run = self.run_program(b"\rtrades\rEND\r")
+        self.assertIn(b"trades not found." + CRLF, run.stdout)
+
+    def test_a_found_name_is_opened_and_the_title_shifts(self):
+        self.write_file("TRADES.TXT", b"")
+        run = self.run_program(b"\rtrades.txt\r")
+        # The file is found in any case; reading then needs answers the input no longer has.
+        self.assertIn(file_prompt_answered(b"trades.txt") + title(b" Lotwright") + CRLF, run.stdout)
+        self.assertEqual(run.returncode, 62)
+        self.assertEqual(FATAL_LINE.search(run.stdout).group(1), b"Input past end of file")
+
+    def test_ctrl_c_during_the_answer_ends_with_break(self):
+        run = self.run_program(b"\rab\x03cd\r")
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.startswith(start_screen_output() + title(b"Lotwright") + CRLF))
+        self.assertTrue(run.stdout.endswith(b"*Break*"), run.stdout)
+
+    def test_input_ending_at_the_start_screen_ends_silently(self):
+        run = self.run_program(b"")
+        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.stdout, start_screen_output())
+
+    def test_input_ending_during_an_answer_is_fatal(self):
+        run = self.run_program(b"\rtrad")
+        self.assertEqual(run.returncode, 62)
+        match = FATAL_LINE.search(run.stdout)
+        self.assertIsNotNone(match, run.stdout)
+        self.assertEqual(match.group(1), b"Input past end of file")
+        self.assertNotIn(b"Hit any key", run.stdout)
+
+    def test_keyboard_as_transaction_file_is_fatal_at_the_first_end_test(self):
+        run = self.run_program(b"\rKYBD:\r")
+        self.assertEqual(run.returncode, 5)
+        self.assertTrue(
+            run.stdout.startswith(start_screen_output() + file_prompt_answered(b"KYBD:")
+                                  + title(b" Lotwright") + CRLF))
+        self.assertEqual(FATAL_LINE.search(run.stdout).group(1), b"Illegal function call")
+
+
+if __name__ == "__main__":
+    unittest.main()

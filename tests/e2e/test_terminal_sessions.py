@@ -1,0 +1,130 @@
+"""Real-terminal sessions: the program in tmux at 80x25, read cell by cell."""
+
+import time
+import unittest
+
+from lotwright_run import START_SCREEN_LINES, TerminalTestCase
+
+PROMPT = "Input file spec (filename.ext) or END: "
+TITLE = " " * 28 + "Lotwright"
+
+
+class StartScreenAndPrompt(TerminalTestCase):
+    def test_start_screen_cell_by_cell_then_enter(self):
+        session = self.start_session()
+        rows = session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        expected = [""] * 25
+        expected[3] = START_SCREEN_LINES[0].decode()
+        expected[4] = START_SCREEN_LINES[1].decode()
+        for i in range(7):
+            expected[9 + i] = START_SCREEN_LINES[2 + i].decode()
+        expected[19] = START_SCREEN_LINES[9].decode()
+        self.assertEqual(rows, [row.ljust(80) for row in expected])
+        session.send("Enter")
+        rows = session.wait_for_text(5, PROMPT)
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(session.cursor(), (5, len(PROMPT) + 1))
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
+    def test_start_screen_ends_by_itself_after_five_seconds(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        session.type("x")  # not Enter: neither ends the wait nor is remembered
+        session.wait_for_text(5, PROMPT, timeout=12)
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
+    def test_messages_stand_at_row_four_above_the_prompt(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("nosuch.txt")
+        session.send("Enter")
+        rows = session.wait_for_text(4, "nosuch.txt not found.")
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(rows[4].rstrip(), PROMPT.rstrip())
+        session.send("Enter")
+        session.wait_for_text(4, "Input file specification is required.")
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
+
+class LineEditing(TerminalTestCase):
+    def edit(self, *steps):
+        """Types the steps at the file prompt and gives row 5 and the cursor."""
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        for kind, value in steps:
+            if kind == "text":
+                session.type(value)
+            else:
+                session.send(value)
+                if value == "Escape":
+                    time.sleep(0.3)  # a lone Esc is told from Alt+key by the pause after it
+        return session
+
+    def test_editing_keys(self):
+        cases = [
+            ("left and overwrite", [("text", "abcd"), ("key", "Left"), ("key", "Left"), ("text", "X")], "abXd", 3),
+            ("home, end", [("text", "abcd"), ("key", "Home"), ("text", "Z"), ("key", "End"), ("text", "!")], "Zbcd!", 5),
+            ("delete", [("text", "abcd"), ("key", "Home"), ("key", "DC")], "bcd", 0),
+            ("insert mode", [("text", "abcd"), ("key", "Home"), ("key", "IC"), ("text", "12")], "12abcd", 2),
+            ("ctrl arrows", [("text", "one two three"), ("key", "C-Left"), ("key", "C-Left"), ("text", "T")], "one Two three", 5),
+            ("ctrl right", [("text", "one two"), ("key", "Home"), ("key", "C-Right"), ("text", "2")], "one 2wo", 5),
+            ("escape", [("text", "abcd"), ("key", "Escape"), ("text", "x")], "x", 1),
+            ("tab", [("text", "ab"), ("key", "Tab"), ("text", "c")], "ab      c", 9),
+            ("backspace", [("text", "abc"), ("key", "BSpace")], "ab", 2),
+        ]
+        for name, steps, text, position in cases:
+            with self.subTest(name):
+                session = self.edit(*steps)
+                expected_row = PROMPT + text
+                rows = session.wait_for(lambda rows: rows[4].rstrip() == expected_row.rstrip(),
+                                        what=f"the answer {text!r}")
+                self.assertEqual(session.cursor(), (5, len(PROMPT) + position + 1))
+                session.send("C-u")
+                session.type("END")
+                session.send("Enter")
+                self.assertEqual(session.exit_status(), 0)
+                session.close()
+
+    def test_ctrl_c_leaves_break_and_a_restored_terminal(self):
+        session = self.edit(("text", "abc"), ("key", "Home"))
+        session.wait_for(lambda rows: rows[4].rstrip() == PROMPT + "abc")
+        session.send("C-c")
+        self.assertEqual(session.exit_status(), 0)
+        rows = session.rows()
+        self.assertTrue(rows[4].startswith(PROMPT + "abc*Break*"), rows[4])
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
+
+class FatalReportOnTheTerminal(TerminalTestCase):
+    def test_the_report_waits_for_a_key_and_restores_the_terminal(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("KYBD:")
+        session.send("Enter")
+        rows = session.wait_for(lambda rows: any("Hit any key to return to system" in r for r in rows),
+                                what="the pause of the fatal report")
+        report = [r for r in rows if "Illegal function call in line 0 of module LOTWRITE" in r]
+        self.assertEqual(len(report), 1, rows)
+        session.type("q")
+        self.assertEqual(session.exit_status(), 5)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
+
+if __name__ == "__main__":
+    unittest.main()
