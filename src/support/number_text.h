@@ -14,7 +14,11 @@ struct NumberScan {
   std::size_t end = 0;  // first character not taken; a taken type suffix counts as taken
 };
 
+// Reads one number from `start`: spaces, tabs and line feeds before it are skipped; "&"
+// begins a prefixed number, anything else a decimal one. A text where no number starts
+// gives 0, with `end` after what was taken (leading blanks, a lone sign or point, ...).
 NumberScan scan_number(std::string_view text, std::size_t start = 0);
+// The value of scan_number(text, 0); whatever follows the number is ignored.
 double parse_number(std::string_view text);
 // Nearest integer, halves to even; "Overflow" outside -32768..32767.
 std::int16_t round_to_int16(double x);
