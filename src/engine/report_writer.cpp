@@ -1,5 +1,6 @@
 #include "engine/report_writer.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +70,11 @@ TemplateItem number_item(double value) {
   return TemplateNumber{value};
 }
 
-std::vector<TemplateItem> totals_items(std::string_view label, const TotalsBlock& block) {
+// The items of a total line: its label, if the template has a text field, then the block.
+std::vector<TemplateItem> totals_items(std::optional<std::string_view> label,
+                                       const TotalsBlock& block) {
   std::vector<TemplateItem> items;
-  if (!label.empty()) items.emplace_back(std::string(label));
+  if (label) items.emplace_back(std::string(*label));
   items.push_back(number_item(block.shares));
   items.push_back(number_item(block.sales_amount));
   items.push_back(number_item(block.purchase_amount));
@@ -180,7 +183,7 @@ class ReportRun {
     const TotalsBlock printed = grand_.rounded();
     page_check();
     channels_.write_line(report_channel, grand_total_rule);
-    write_formatted(grand_total_template, totals_items("", printed));
+    write_formatted(grand_total_template, totals_items(std::nullopt, printed));
     channels_.write_line(report_channel, spacer);
     grand_ = TotalsBlock{};
   }
