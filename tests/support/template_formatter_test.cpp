@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +188,44 @@ TEST(TemplateFormatterTest, OffersTheFieldOperationsOnTheirOwn) {
   EXPECT_EQ(format_number(*number_field, 1234567.0), "%1,234,567.00 ");
   EXPECT_EQ(format_number(*number_field, 12345678.0, NumberWidth::single_precision),
             "%12345.68E+03 ");
+}
+
+// Every combination of the numeric options: a text without the "%" of a number that does
+// not fit is exactly as wide as the field is in the template.
+TEST(TemplateFormatterTest, FillsExactlyTheFieldWhenTheNumberFits) {
+#ifdef LOTWRIGHT_SANITIZE
+  constexpr int count = 20'000;
+#else
+  constexpr int count = 300'000;
+#endif
+  const std::string_view fronts[] = {"", "+", "$$", "**", "**$", "+$$", "+**$"};
+  const std::string_view backs[] = {"", "-", "+", "^^^^", "^^^^^", "^^^^-", "^^^^+"};
+  std::mt19937_64 random(880220);
+  int fitted = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view front = fronts[random() % std::size(fronts)];
+    std::string field_text(front);
+    const int positions = static_cast<int>(random() % 8);
+    for (int j = 0; j < positions; ++j) field_text += j > 0 && random() % 3 == 0 ? ",#" : "#";
+    if (random() % 2 == 0) field_text += "." + std::string(random() % 5, '#');
+    std::string_view back = backs[random() % std::size(backs)];
+    if (front.starts_with('+') && (back.ends_with('-') || back.ends_with('+'))) back = "";
+    field_text += back;
+    TemplateScanner scanner(field_text);
+    const auto field = scanner.next_field();
+    if (!field || field->end != field_text.size()) continue;  // e.g. "+" before no digit
+
+    double x = std::ldexp(static_cast<double>(random() % 2'000'001) - 1'000'000.0,
+                          static_cast<int>(random() % 60) - 40);
+    if (random() % 4 == 0) x = std::bit_cast<double>(random());
+    if (!std::isfinite(x)) continue;
+    const std::string shown = format_number(*field, x);
+    if (shown.starts_with('%')) continue;
+    ++fitted;
+    ASSERT_EQ(shown.size(), field_text.size())
+        << field_text << " " << std::hexfloat << x << ": " << shown;
+  }
+  EXPECT_GT(fitted, count / 4);
 }
 
 // The text "%12.2f" gives for a number of at most 15 significant digits, as a field of 9
