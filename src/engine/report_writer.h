@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/lot_matching.h"
 #include "engine/year_selection.h"
@@ -24,11 +25,21 @@ struct ReportSettings {
   std::string security_name;
 };
 
-// Opens the report on channel 2.
+// Asks for the destination at row 7, upper-cases it, sets the kind and page length from its
+// leading characters and opens it on channel 2. A failure of the open is not caught.
 void ask_destination(Console& console, ChannelTable& channels, ReportSettings& settings);
+// Asks for the security name at row 8.
 void ask_security_name(Console& console, ReportSettings& settings);
+// Writes the short-term and then the long-term table to channel 2, each within its range
+// as select_year_range gives it (first == 0: nothing of the table; otherwise rows first to
+// last, numbered from 1, last at most the row count), and ends the last page.
 void write_report(Console& console, ChannelTable& channels, ReportSettings& settings,
                   const TermTable& short_term, RowRange short_range, const TermTable& long_term,
                   RowRange long_range);
+
+// The page header line of a table: n hyphens, the title and n hyphens again, where
+// n = round_to_int16((71 - length of title) / 2), halves to even. A title of 73 characters
+// or more gives n below 0 and stands alone, without hyphens.
+std::string page_header_line(std::string_view title);
 
 }  // namespace lotwright

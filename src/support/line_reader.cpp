@@ -1,6 +1,8 @@
 #include "support/line_reader.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "support/run_failure.h"
@@ -23,7 +25,26 @@ constexpr std::array<bool, 256> stops(bool with_sub) {
 constexpr auto stops_with_sub = stops(true);
 constexpr auto stops_without_sub = stops(false);
 
+// Whether a byte of the word is below 27, as every stop is (NUL, LF, CR, SUB); exact for
+// the word as a whole, though the bytes after the first such byte may be flagged too.
+bool has_byte_below_27(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  return ((word - ones * 27) & ~word & high_bits) != 0;
+}
+
+// The first stop in [from, end), or end. Text runs are skipped a word at a time.
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
+  while (end - from >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    if (has_byte_below_27(word)) {
+      for (int i = 0; i < 8; ++i) {
+        if (table[static_cast<unsigned char>(from[i])]) return from + i;
+      }
+    }
+    from += 8;
+  }
   while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
   return from;
 }

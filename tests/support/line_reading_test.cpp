@@ -1,6 +1,8 @@
 // Reading lines from disk files, host devices and the keyboard.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,94 @@ TEST(LineReadingTest, LinesCrossBlockBoundaries) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lines_of_file(c.contents), c.lines) << c.contents.size() << " bytes";
+  }
+}
+
+// The rules of a disk file read one character at a time, as plainly as they are stated:
+// the model the block reader must agree with.
+class CharacterModel {
+ public:
+  explicit CharacterModel(std::string text) : text_(std::move(text)) {}
+
+  bool at_end() {
+    if (!next()) return true;
+    --position_;
+    return false;
+  }
+  // The next line, or nullopt at the end.
+  std::optional<std::string> read_line() {
+    auto c = next();
+    if (!c) return std::nullopt;
+    std::string line;
+    while (c) {
+      if (*c == '\r') {
+        if (const auto after = next(); after && *after != '\n') --position_;
+        return line;
+      }
+      if (*c == '\n') {
+        line += '\n';
+        c = next();
+        while (c && *c == '\n') {
+          line += '\n';
+          c = next();
+        }
+        if (c && *c == '\r') {
+          line += '\r';
+          c = next();
+        }
+        continue;
+      }
+      if (*c != '\0') line += *c;
+      c = next();
+    }
+    return line;
+  }
+
+ private:
+  std::optional<char> next() {
+    if (!more_ || position_ == text_.size() || text_[position_] == '\x1A') {
+      more_ = false;
+      return std::nullopt;
+    }
+    return text_[position_++];
+  }
+
+  std::string text_;
+  std::size_t position_ = 0;
+  bool more_ = true;
+};
+
+TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
+#ifdef LOTWRIGHT_SANITIZE
+  constexpr int files = 300;
+#else
+  constexpr int files = 3000;
+#endif
+  // Mostly text, with every character that has a rule, so that stops fall anywhere in a
+  // word and a block.
+  const std::string alphabet = std::string("aaaaaaaaaabbbbbbbb\x80\x1F\t\r\r\n\n\0\0", 27) + "\x1A";
+  std::mt19937 random(20240601);
+  for (int file = 0; file < files; ++file) {
+    const bool with_sub = file % 4 == 0;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 2100)(random);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - (with_sub ? 1 : 2));
+    std::string contents;
+    for (std::size_t i = 0; i < length; ++i) contents += alphabet[pick(random)];
+
+    CharacterModel model(contents);
+    ChannelRig rig;
+    rig.files.add_file("/home/user/t.txt", contents);
+    rig.channels.open_channel("t.txt", 1, ChannelMode::input);
+    for (;;) {
+      const bool at_end = model.at_end();
+      ASSERT_EQ(rig.channels.channel_at_end(1), at_end) << "file " << file;
+      const auto expected = model.read_line();
+      if (!expected) {
+        ASSERT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Input past end of file");
+        break;
+      }
+      ASSERT_EQ(rig.channels.read_line(1), *expected) << "file " << file;
+    }
   }
 }
 

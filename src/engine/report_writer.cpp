@@ -1,0 +1,276 @@
+#include "engine/report_writer.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/totals_block.h"
+#include "support/number_text.h"
+#include "support/template_formatter.h"
+#include "support/value_answers.h"
+
+namespace lotwright {
+namespace {
+
+constexpr int report_channel = 2;
+constexpr int warning_frequency = 440;
+constexpr float warning_ticks = 5.0F;
+
+constexpr std::int16_t screen_page_length = 20;
+constexpr std::int16_t printer_page_length = 55;
+constexpr std::int16_t file_page_length = 32000;
+
+constexpr std::string_view short_term_prefix = "Short Term Capital Gains for ";
+constexpr std::string_view long_term_prefix = "Long Term Capital Gains for ";
+
+// Each template is 68 characters: "\    \" is a 6-character text field, "#" a digit.
+constexpr std::string_view detail_template =
+    "\\    \\    \\    \\ #######.### #########.## #########.## ##########.##";
+constexpr std::string_view subtotal_template =
+    "          \\    \\########.### #########.## #########.## ##########.##";
+constexpr std::string_view year_total_template =
+    "    Total \\    \\########.### #########.## #########.## ##########.##";
+constexpr std::string_view grand_total_template =
+    "    Grand Total ########.### #########.## #########.## ##########.##";
+
+constexpr std::string_view heading_line_1 =
+    " Date      Date      Shares       Sales       Purchase      Capital";
+constexpr std::string_view heading_line_2 =
+    "Bought     Sold                   Amount       Amount        Gains";
+constexpr std::string_view heading_rule =
+    "------    ------    --------    ---------    ---------    ----------";
+constexpr std::string_view total_rule =
+    "          ------   ---------    ---------    ---------    ----------";
+constexpr std::string_view grand_total_rule =
+    "                   =========    =========    =========    ==========";
+constexpr std::string_view spacer = " ";
+constexpr std::string_view form_feed = "\f";
+
+// The answer to one prompt, asked at `row` until it is not empty; each empty answer sounds
+// the warning tone first.
+std::string ask_until_given(Console& console, int row, std::string_view prompt) {
+  std::string answer;
+  while (answer.empty()) {
+    console.move_cursor(row, 1);
+    answer = ask_text(console, prompt, QuestionMark::no);
+    if (answer.empty()) console.sound_tone(warning_frequency, warning_ticks);
+  }
+  return answer;
+}
+
+// Only a to z change; every other code, 128 and above included, stays.
+std::string upper_cased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return text;
+}
+
+TemplateItem number_item(double value) {
+  return TemplateNumber{value};
+}
+
+// The items of a total line: its label, if the template has a text field, then the block.
+std::vector<TemplateItem> totals_items(std::optional<std::string_view> label,
+                                       const TotalsBlock& block) {
+  std::vector<TemplateItem> items;
+  if (label) items.emplace_back(std::string(*label));
+  items.push_back(number_item(block.shares));
+  items.push_back(number_item(block.sales_amount));
+  items.push_back(number_item(block.purchase_amount));
+  items.push_back(number_item(block.gain));
+  return items;
+}
+
+// One report run over channel 2: the grouping state of the table being written, the three
+// totals, and the paging of the destination. The line counter and the page-started flag
+// live in the settings, so that they carry from one table to the next.
+class ReportRun {
+ public:
+  ReportRun(Console& console, ChannelTable& channels, ReportSettings& settings)
+      : console_(console), channels_(channels), settings_(settings) {}
+
+  void report_term(const TermTable& table, std::string_view prefix, RowRange range) {
+    std::string title(prefix);
+    title += settings_.security_name;
+    page_header_ = page_header_line(title);
+
+    // The grouping starts from the first reported row, so that a range that begins past
+    // row 1 opens with no subtotal for a date outside it.
+    const bool has_rows = range.first >= 1 && range.last >= range.first;
+    last_sold_ = has_rows ? table.rows[static_cast<std::size_t>(range.first - 1)].sold : "";
+    last_year_ = last_sold_.substr(0, 2);
+
+    for (int number = range.first; number <= range.last; ++number) {
+      const GainRow& row = table.rows[static_cast<std::size_t>(number - 1)];
+      if (row.sold != last_sold_) {
+        print_subtotal();
+        last_sold_ = row.sold;
+      }
+      if (row.sold.substr(0, 2) != last_year_) {
+        print_year_total();
+        last_year_ = row.sold.substr(0, 2);
+      }
+      page_check();
+      write_formatted(detail_template,
+                      {row.bought, row.sold, number_item(row.shares), number_item(row.sales_amount),
+                       number_item(row.purchase_amount), number_item(row.gain)});
+      subtotal_.add(row);
+    }
+    if (range.last > 0) {
+      print_subtotal();
+      print_year_total();
+      print_grand_total();
+    }
+  }
+
+  void end_page() {
+    if (settings_.page_started) {
+      switch (settings_.kind) {
+        case DestinationKind::screen:
+          console_.move_cursor(25, 1);
+          ask_text(console_, "Press ENTER to continue", QuestionMark::yes);
+          console_.clear_screen();
+          break;
+        case DestinationKind::printer:
+          channels_.write_line(report_channel, form_feed);
+          break;
+        case DestinationKind::file:
+          break;
+      }
+    } else {
+      switch (settings_.kind) {
+        case DestinationKind::screen:
+          console_.clear_screen();
+          break;
+        case DestinationKind::printer:
+          console_.print_line("Ready " + settings_.destination + " and set form to top of page");
+          ask_text(console_, "Press ENTER when ready", QuestionMark::yes);
+          break;
+        case DestinationKind::file:
+          break;
+      }
+    }
+    settings_.page_started = true;
+  }
+
+ private:
+  // The subtotal's unrounded sums go on into the year and grand totals.
+  void print_subtotal() {
+    grand_.add(subtotal_);
+    year_.add(subtotal_);
+    const TotalsBlock printed = subtotal_.rounded();
+    page_check();
+    channels_.write_line(report_channel, total_rule);
+    write_formatted(subtotal_template, totals_items(last_sold_, printed));
+    channels_.write_line(report_channel, spacer);
+    subtotal_ = TotalsBlock{};
+    count_lines(3);
+  }
+
+  void print_year_total() {
+    const TotalsBlock printed = year_.rounded();
+    page_check();
+    channels_.write_line(report_channel, total_rule);
+    write_formatted(year_total_template, totals_items(last_year_, printed));
+    channels_.write_line(report_channel, spacer);
+    year_ = TotalsBlock{};
+    count_lines(3);
+  }
+
+  // The grand total ends the table; its block is not counted beyond its page check.
+  void print_grand_total() {
+    const TotalsBlock printed = grand_.rounded();
+    page_check();
+    channels_.write_line(report_channel, grand_total_rule);
+    write_formatted(grand_total_template, totals_items(std::nullopt, printed));
+    channels_.write_line(report_channel, spacer);
+    grand_ = TotalsBlock{};
+  }
+
+  // The five heading lines of a page are not counted; every check counts one line.
+  void page_check() {
+    if (settings_.line_counter >= settings_.page_length) {
+      end_page();
+      settings_.line_counter = 0;
+      channels_.write_line(report_channel, page_header_);
+      channels_.write_line(report_channel, spacer);
+      channels_.write_line(report_channel, heading_line_1);
+      channels_.write_line(report_channel, heading_line_2);
+      channels_.write_line(report_channel, heading_rule);
+    }
+    count_lines(1);
+  }
+
+  void count_lines(int lines) {
+    settings_.line_counter = static_cast<std::int16_t>(settings_.line_counter + lines);
+  }
+
+  void write_formatted(std::string_view template_text, const std::vector<TemplateItem>& items) {
+    channels_.write_chars(report_channel, format_template(template_text, items));
+    channels_.end_line(report_channel);
+  }
+
+  Console& console_;
+  ChannelTable& channels_;
+  ReportSettings& settings_;
+  std::string page_header_;
+  std::string last_sold_;
+  std::string last_year_;
+  TotalsBlock subtotal_;
+  TotalsBlock year_;
+  TotalsBlock grand_;
+};
+
+}  // namespace
+
+void ask_destination(Console& console, ChannelTable& channels, ReportSettings& settings) {
+  settings.destination =
+      upper_cased(ask_until_given(console, 7, "Please enter output file spec : "));
+  const std::string_view name = settings.destination;
+  // Only the leading characters decide the paging; the open alone decides what is reached.
+  if (name.starts_with("CON") || name.starts_with("SCRN")) {
+    settings.kind = DestinationKind::screen;
+    settings.page_length = screen_page_length;
+  } else if (name.starts_with("LPT")) {
+    settings.kind = DestinationKind::printer;
+    settings.page_length = printer_page_length;
+  } else {
+    settings.kind = DestinationKind::file;
+    settings.page_length = file_page_length;
+  }
+  channels.open_channel(settings.destination, report_channel, ChannelMode::output);
+  // The first detail line starts a page.
+  settings.line_counter = settings.page_length;
+}
+
+void ask_security_name(Console& console, ReportSettings& settings) {
+  settings.security_name = ask_until_given(console, 8, "Please enter name of security : ");
+}
+
+void write_report(Console& console, ChannelTable& channels, ReportSettings& settings,
+                  const TermTable& short_term, RowRange short_range, const TermTable& long_term,
+                  RowRange long_range) {
+  ReportRun run(console, channels, settings);
+  if (short_range.first > 0) run.report_term(short_term, short_term_prefix, short_range);
+  if (long_range.first > 0) {
+    // The long-term table starts with its own header block: a new page on screen and paper.
+    settings.line_counter = settings.page_length;
+    run.report_term(long_term, long_term_prefix, long_range);
+  }
+  run.end_page();
+}
+
+std::string page_header_line(std::string_view title) {
+  const double half_room = (71.0 - static_cast<double>(title.size())) / 2.0;
+  const std::int16_t dash_count = round_to_int16(half_room);
+  // Below 0 there is no room for hyphens: the title stands alone rather than failing.
+  if (dash_count < 0) return std::string(title);
+  const std::string dashes(static_cast<std::size_t>(dash_count), '-');
+  std::string line = dashes;
+  line += title;
+  line += dashes;
+  return line;
+}
+
+}  // namespace lotwright

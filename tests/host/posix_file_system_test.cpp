@@ -1,0 +1,184 @@
+#include "host/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "temporary_directory.h"
+
+namespace lotwright::host {
+namespace {
+
+using testing::TemporaryDirectory;
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  // Root may read and write whatever the permissions say.
+  static bool permissions_bind() { return ::geteuid() != 0; }
+  std::string read_all(FileHandle handle) {
+    std::string text;
+    char block[512];
+    for (;;) {
+      const auto got = files.read(handle, block, sizeof block);
+      EXPECT_EQ(got.error, HostError::none);
+      if (got.bytes == 0) return text;
+      text.append(block, got.bytes);
+    }
+  }
+
+  TemporaryDirectory dir;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixFileSystemTest, TheCurrentDirectoryIsAnAbsolutePathThatExists) {
+  const auto current = files.current_directory();
+  ASSERT_TRUE(current.has_value());
+  EXPECT_EQ(*current, fs::current_path().string());
+  EXPECT_TRUE(files.has_entry(*current));
+}
+
+TEST_F(PosixFileSystemTest, EntriesAndDirectoryListings) {
+  dir.write("File.TXT", "x");
+  fs::create_directory(dir.path("Sub"));
+  fs::create_symlink(dir.path("nowhere"), dir.path("dangling"));
+  EXPECT_TRUE(files.has_entry(dir.path("File.TXT")));
+  EXPECT_FALSE(files.has_entry(dir.path("file.txt")));
+  EXPECT_TRUE(files.has_entry(dir.path("dangling")));  // the name is there
+  EXPECT_FALSE(files.has_entry(dir.path("File.TXT/x")));
+  auto names = files.directory_entries(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"File.TXT", "Sub", "dangling"}));
+  EXPECT_TRUE(files.directory_entries(dir.path("missing")).empty());
+}
+
+TEST_F(PosixFileSystemTest, OpenRefusalsAreSorted) {
+  dir.write("file", "x");
+  fs::create_directory(dir.path("sub"));
+  struct Case {
+    std::string path;
+    HostError reading;
+    HostError writing;
+  };
+  const Case cases[] = {
+      {dir.path("missing"), HostError::missing_file, HostError::missing_file},
+      {dir.path("no/such"), HostError::missing_directory, HostError::missing_directory},
+      {dir.path("file/x"), HostError::missing_directory, HostError::missing_directory},
+      {dir.path("sub"), HostError::is_directory, HostError::is_directory},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files.open_for_reading(c.path).error, c.reading) << c.path;
+    EXPECT_EQ(files.open_for_writing(c.path).error, c.writing) << c.path;
+  }
+}
+
+TEST_F(PosixFileSystemTest, RefusedPermissionsAreAccessRefusals) {
+  if (!permissions_bind()) GTEST_SKIP() << "permissions do not bind the super-user";
+  dir.write("locked", "x");
+  fs::permissions(dir.path("locked"), fs::perms::none);
+  fs::create_directory(dir.path("closed"));
+  fs::permissions(dir.path("closed"), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(files.open_for_reading(dir.path("locked")).error, HostError::access_refused);
+  EXPECT_EQ(files.open_for_writing(dir.path("locked")).error, HostError::access_refused);
+  EXPECT_EQ(files.create_file(dir.path("closed/new")), HostError::access_refused);
+}
+
+TEST_F(PosixFileSystemTest, DevicesAreStreams) {
+  const auto null = files.open_for_reading("/dev/null");
+  ASSERT_EQ(null.error, HostError::none);
+  EXPECT_TRUE(null.is_device);
+  EXPECT_EQ(files.close(null.handle), HostError::none);
+  ASSERT_EQ(::mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  dir.write("plain", "x");
+  const auto plain = files.open_for_reading(dir.path("plain"));
+  ASSERT_EQ(plain.error, HostError::none);
+  EXPECT_FALSE(plain.is_device);
+  files.close(plain.handle);
+  // A full device refuses for lack of space.
+  const auto full = files.open_for_writing("/dev/full");
+  ASSERT_EQ(full.error, HostError::none);
+  EXPECT_TRUE(full.is_device);
+  const auto written = files.write(full.handle, "abc", 3);
+  EXPECT_EQ(written.bytes, 0u);
+  EXPECT_EQ(written.error, HostError::no_space);
+  files.close(full.handle);
+}
+
+TEST_F(PosixFileSystemTest, ReadsWritesFromTheStartAndTruncates) {
+  dir.write("f", std::string(1300, 'a'));
+  const auto reading = files.open_for_reading(dir.path("f"));
+  ASSERT_EQ(reading.error, HostError::none);
+  EXPECT_EQ(read_all(reading.handle), std::string(1300, 'a'));
+  files.close(reading.handle);
+
+  dir.write("g", "hello");
+  const auto writing = files.open_for_writing(dir.path("g"));
+  ASSERT_EQ(writing.error, HostError::none);
+  const auto put = files.write(writing.handle, "abc", 3);
+  EXPECT_EQ(put.bytes, 3u);
+  EXPECT_EQ(put.error, HostError::none);
+  EXPECT_EQ(dir.read("g"), "abclo");  // kept behind what was written
+  EXPECT_EQ(files.truncate(writing.handle), HostError::none);
+  EXPECT_EQ(dir.read("g"), "");
+  files.write(writing.handle, "xy", 2);
+  EXPECT_EQ(files.close(writing.handle), HostError::none);
+  EXPECT_EQ(dir.read("g"), "xy");
+}
+
+TEST_F(PosixFileSystemTest, CreatesAnEmptyFileOnce) {
+  EXPECT_EQ(files.create_file(dir.path("new")), HostError::none);
+  EXPECT_EQ(dir.read("new"), "");
+  dir.write("new", "kept");
+  EXPECT_EQ(files.create_file(dir.path("new")), HostError::none);  // already there
+  EXPECT_EQ(dir.read("new"), "kept");
+  EXPECT_EQ(files.create_file(dir.path("no/new")), HostError::missing_directory);
+  const auto mode = fs::status(dir.path("new")).permissions();
+  EXPECT_NE(mode & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(mode & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
+  // The size limit stands for a disk that fills up; its signal would end the test.
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 700;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(files.create_file(dir.path("big")), HostError::none);
+  const auto writing = files.open_for_writing(dir.path("big"));
+  const std::string block(1024, 'b');
+  const auto put = files.write(writing.handle, block.data(), block.size());
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_signal);
+  EXPECT_EQ(put.bytes, 700u);
+  EXPECT_EQ(put.error, HostError::no_space);
+  files.close(writing.handle);
+  EXPECT_EQ(dir.read("big").size(), 700u);
+}
+
+TEST_F(PosixFileSystemTest, NoFreeHandleIsReported) {
+  dir.write("f", "x");
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  struct rlimit tight = old_limit;
+  tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const auto reading = files.open_for_reading(dir.path("f"));
+  const auto creating = files.create_file(dir.path("g"));
+  ::setrlimit(RLIMIT_NOFILE, &old_limit);
+  EXPECT_EQ(reading.error, HostError::no_free_handle);
+  EXPECT_EQ(creating, HostError::no_free_handle);
+}
+
+}  // namespace
+}  // namespace lotwright::host

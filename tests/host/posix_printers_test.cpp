@@ -1,0 +1,153 @@
+#include "host/posix_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "temporary_directory.h"
+
+namespace lotwright::host {
+namespace {
+
+using testing::TemporaryDirectory;
+namespace fs = std::filesystem;
+
+TEST(PrintDestinationsTest, TheDefaultComesFirstThenTheListInOrder) {
+  struct Case {
+    std::string default_report;
+    std::string list_report;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"system default destination: B\n", "A\nB\nC\n", {"B", "A", "C"}},
+      {"system default destination: A\n", "A\nB\n", {"A", "B"}},
+      {"no system default destination\n", "A\nB\n", {"A", "B"}},
+      {"", "A\n\nB", {"A", "B"}},
+      {"system default destination: Office/duplex\n",
+       "Office\nOffice/duplex\n",
+       {"Office/duplex", "Office"}},
+      {"system default destination: Gone\n", "A\n", {"Gone", "A"}},
+      {"system default destination: A\n", "", {"A"}},
+      {"", "", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(order_print_destinations(c.default_report, c.list_report), c.order)
+        << c.default_report << "|" << c.list_report;
+  }
+}
+
+// A print system of scripts: lpstat reports three destinations with the second as the
+// default (only in the C locale), and lp keeps each job's arguments and bytes.
+class PosixPrintersTest : public ::testing::Test {
+ protected:
+  PosixPrintersTest() {
+    script("lpstat",
+           "[ \"$LC_ALL\" = C ] || exit 3\n"
+           "case \"$1\" in\n"
+           "  -d) echo 'system default destination: Second' ;;\n"
+           "  -e) printf 'First\\nSecond\\nThird\\n' ;;\n"
+           "esac\n");
+    script("lp",
+           "dir=$(dirname \"$0\")\n"
+           "echo \"$@\" > \"$dir/job.arguments\"\n"
+           "cat > \"$dir/job.bytes\"\n");
+    places.device_prefixes = {dir.path("lp"), dir.path("usb-lp")};
+    places.lpstat_program = dir.path("lpstat");
+    places.lp_program = dir.path("lp");
+    places.spool_directory = dir.path();
+  }
+  void script(const std::string& name, const std::string& body) {
+    dir.write(name, "#!/bin/sh\n" + body);
+    fs::permissions(dir.path(name), fs::perms::owner_all);
+  }
+
+  TemporaryDirectory dir;
+  PrinterPlaces places;
+};
+
+TEST_F(PosixPrintersTest, ADeviceIsWrittenAtOnce) {
+  fs::create_symlink("/dev/null", dir.path("lp0"));
+  fs::create_symlink("/dev/full", dir.path("usb-lp1"));
+  PosixPrinters printers(places);
+  const auto first = printers.open(1, false);
+  ASSERT_EQ(first.error, HostError::none);
+  EXPECT_EQ(printers.write(first.handle, "abc\r\n"), HostError::none);
+  EXPECT_EQ(printers.close(first.handle), HostError::none);
+  // The printer drivers report paper out as a full device.
+  const auto second = printers.open(2, true);
+  ASSERT_EQ(second.error, HostError::none);
+  EXPECT_EQ(printers.write(second.handle, "abc"), HostError::out_of_paper);
+  EXPECT_EQ(printers.close(second.handle), HostError::none);
+  EXPECT_FALSE(fs::exists(dir.path("job.arguments")));
+}
+
+TEST_F(PosixPrintersTest, WithoutADeviceThePrintSystemTakesTheJobAtTheClose) {
+  dir.write("lp0", "a plain file is not a printer");
+  PosixPrinters printers(places);
+  struct Case {
+    int printer;
+    bool raw;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {1, false, "-d Second\n"},
+      {2, false, "-d First\n"},
+      {3, true, "-d Third -o raw\n"},
+  };
+  for (const auto& c : cases) {
+    const auto opened = printers.open(c.printer, c.raw);
+    ASSERT_EQ(opened.error, HostError::none) << c.printer;
+    EXPECT_EQ(printers.write(opened.handle, "line 1\r\n"), HostError::none);
+    EXPECT_EQ(printers.write(opened.handle, "line 2\r\n\f"), HostError::none);
+    EXPECT_FALSE(fs::exists(dir.path("job.bytes")));  // nothing goes before the close
+    EXPECT_EQ(printers.close(opened.handle), HostError::none);
+    EXPECT_EQ(dir.read("job.arguments"), c.arguments);
+    EXPECT_EQ(dir.read("job.bytes"), "line 1\r\nline 2\r\n\f");
+    fs::remove(dir.path("job.bytes"));
+  }
+  // A printer closed with nothing written sends no job.
+  const auto empty = printers.open(1, false);
+  EXPECT_EQ(printers.close(empty.handle), HostError::none);
+  EXPECT_FALSE(fs::exists(dir.path("job.bytes")));
+  // The spool files are gone.
+  int left = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    left += entry.path().filename().string().starts_with("lotwright-job") ? 1 : 0;
+  }
+  EXPECT_EQ(left, 0);
+}
+
+TEST_F(PosixPrintersTest, APrinterBeyondTheDestinationsIsUnknown) {
+  script("lpstat", "case \"$1\" in -e) echo Only ;; esac\n");
+  PosixPrinters printers(places);
+  EXPECT_EQ(printers.open(2, false).error, HostError::unit_unknown);
+  const auto only = printers.open(1, false);
+  ASSERT_EQ(only.error, HostError::none);
+  printers.write(only.handle, "x");
+  printers.close(only.handle);
+  EXPECT_EQ(dir.read("job.arguments"), "-d Only\n");
+  EXPECT_EQ(printers.open(0, false).error, HostError::unit_unknown);
+  EXPECT_EQ(printers.open(4, false).error, HostError::unit_unknown);
+}
+
+TEST_F(PosixPrintersTest, WithoutAPrintSystemThereIsNoPrinter) {
+  places.lpstat_program = dir.path("no-such-program");
+  PosixPrinters missing(places);
+  EXPECT_EQ(missing.open(1, false).error, HostError::unit_unknown);
+  script("lpstat", "echo 'lpstat: No destinations added.' >&2\nexit 1\n");
+  PosixPrinters failing(places);
+  EXPECT_EQ(failing.open(1, false).error, HostError::unit_unknown);
+}
+
+TEST_F(PosixPrintersTest, AJobThePrintSystemRefusesFailsTheClose) {
+  script("lp", "cat > /dev/null\nexit 1\n");
+  PosixPrinters printers(places);
+  const auto opened = printers.open(1, false);
+  ASSERT_EQ(opened.error, HostError::none);
+  printers.write(opened.handle, "x");
+  EXPECT_EQ(printers.close(opened.handle), HostError::device_error);
+}
+
+}  // namespace
+}  // namespace lotwright::host
