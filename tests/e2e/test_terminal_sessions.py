@@ -46,11 +46,13 @@ class StartScreenAndPrompt(TerminalTestCase):
         session.wait_for_text(5, PROMPT)
         session.type("nosuch.txt")
         session.send("Enter")
-        rows = session.wait_for_text(4, "nosuch.txt not found.")
-        self.assertEqual(rows[0].rstrip(), TITLE)
-        self.assertEqual(rows[4].rstrip(), PROMPT.rstrip())
-        session.send("Enter")
-        session.wait_for_text(4, "Input file specification is required.")
+        for message in ("nosuch.txt not found.", "Input file specification is required."):
+            expected = ["" for _ in range(25)]
+            expected[0], expected[3], expected[4] = TITLE, message, PROMPT
+            session.wait_for(lambda rows: [r.rstrip() for r in rows] == [e.rstrip() for e in expected],
+                             what=f"the title, {message!r} at row 4 and the prompt at row 5")
+            self.assertEqual(session.cursor(), (5, len(PROMPT) + 1))
+            session.send("Enter")
         session.type("END")
         session.send("Enter")
         self.assertEqual(session.exit_status(), 0)

@@ -164,6 +164,9 @@ TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
 }
 
 TEST_F(PosixFileSystemTest, NoFreeHandleIsReported) {
+#ifdef LOTWRIGHT_SANITIZE
+  GTEST_SKIP() << "the sanitizers' own checks need file handles while the limit is tight";
+#endif
   dir.write("f", "x");
   struct rlimit old_limit {};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old_limit), 0);
