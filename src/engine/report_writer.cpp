@@ -1,11 +1,10 @@
 #include "engine/report_writer.h"
 
-#include "engine/dialogue_conventions.h"
-
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
 #include "support/number_text.h"
 #include "support/template_formatter.h"
