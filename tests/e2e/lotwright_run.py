@@ -91,13 +91,14 @@ class TerminalSession:
     after the program and its exit status, so a test can tell that the terminal was
     restored."""
 
-    def __init__(self, directory, name="lotwright"):
+    def __init__(self, directory, name="lotwright", redirections=""):
+        """`redirections` follow the program in its shell command, e.g. "> out.txt"."""
         self.directory = directory
         self.socket = os.path.join(directory, ".tmux-socket")
         self.name = name
         script = (
             "stty -g > .stty-before; "
-            f"{shlex.quote(os.path.abspath(BINARY))}; "
+            f"{shlex.quote(os.path.abspath(BINARY))} {redirections}; "
             "echo $? > .status; "
             "stty -g > .stty-after; "
             "sleep 600"
@@ -175,8 +176,13 @@ class TerminalTestCase(StreamTestCase):
             self.skipTest("tmux is not installed")
         super().setUp()
 
-    def start_session(self):
-        """A session in a folder of its own, so one test can run several in turn."""
-        session = TerminalSession(tempfile.mkdtemp(prefix="session-", dir=self.directory))
+    def start_session(self, redirections="", files=None):
+        """A session in a folder of its own, so one test can run several in turn; `files`
+        (name -> bytes) are written there before the program starts."""
+        directory = tempfile.mkdtemp(prefix="session-", dir=self.directory)
+        for name, data in (files or {}).items():
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(data)
+        session = TerminalSession(directory, redirections=redirections)
         self.addCleanup(session.close)
         return session
