@@ -76,12 +76,13 @@ class DebianPackage(unittest.TestCase):
         if shutil.which("dpkg-shlibdeps") is None:
             self.skipTest("dpkg-shlibdeps (dpkg-dev) is not installed: no dependencies computed")
         depends = [part.strip() for part in self.field("Depends").split(",")]
-        names = [part.split()[0] for part in depends]
-        self.assertIn("libc6", names)
-        self.assertIn("libstdc++6", names)
         for part in depends:
             with self.subTest(part):
-                self.assertRegex(part, r"^[a-z0-9.+-]+ \(>= [^)]+\)$")
+                self.assertRegex(part, r"^[a-z0-9.+-]+( \(>= [^)]+\))?$")
+        # The C and C++ libraries come with the least versions the program needs.
+        self.assertTrue(any(re.fullmatch(r"libc6 \(>= [^)]+\)", part) for part in depends), depends)
+        self.assertTrue(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
+                        depends)
 
     def test_the_contents(self):
         examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))
