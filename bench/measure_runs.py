@@ -57,8 +57,7 @@ def main():
         best = min(runs, key=lambda r: r[1])
         print(f"largest input (100 purchases, 100 sales): best of 20: wall {best[0] * 1000:.2f} ms, "
               f"CPU {best[1] * 1000:.2f} ms (target under 5 ms), exit {best[3]}")
-        # The answer report.txt is upper-cased before the file is created.
-        with open(os.path.join(directory, "REPORT.TXT"), "rb") as f:
+        with open(os.path.join(directory, "report.txt"), "rb") as f:
             report_lines = f.read().count(b"\r\n")
         print(f"  report: {report_lines} lines")
 
