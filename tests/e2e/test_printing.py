@@ -87,7 +87,15 @@ class PrintingToAQueue(StreamTestCase):
                                             "-P", PDF_PRINTER_DESCRIPTION, "-E")
             if status != 0:
                 self.skipTest(f"a print queue cannot be set up here: {report.strip()}")
-            self.addCleanup(command_output, "lpadmin", "-x", self.queue)
+            self.addCleanup(self.remove_queue)
+
+    def remove_queue(self):
+        """Removes the queue this test set up, and the log cups-pdf kept for it."""
+        command_output("lpadmin", "-x", self.queue)
+        try:
+            os.remove(f"/var/log/cups/cups-pdf-{self.queue}_log")
+        except OSError:
+            pass
 
     def print_report(self):
         """Runs the program with the queue as the default destination, LPT1:. A folder of
