@@ -12,8 +12,9 @@
 
 namespace {
 
-// The exit status for a fault of the program itself (an exception nothing expected).
-constexpr int internal_error_status = 70;
+// The exit status for a fault of the program itself (an exception nothing expected):
+// a number no failure report uses.
+constexpr int internal_error_status = 99;
 
 int run() {
   using namespace lotwright;
