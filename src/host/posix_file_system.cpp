@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/held_write_signals.h"
+
 namespace lotwright::host {
 namespace {
 
@@ -187,6 +189,8 @@ TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t ca
 }
 
 TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
+  // A pipe without a reader and the file-size limit refuse the write (EPIPE, EFBIG).
+  const HeldWriteSignals held;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t put = ::write(file.id, bytes + done, size - done);
