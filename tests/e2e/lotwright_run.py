@@ -248,6 +248,13 @@ class TerminalSession:
                 return int(entry)
         raise AssertionError("the program is not running")
 
+    def screen_modes(self):
+        """What the program may change besides the termios settings: whether the cursor is
+        shown, and the scrolling region as its first and last rows (from 1)."""
+        shown, upper, lower = self._tmux("display-message", "-p", "-t", self.name,
+                                         "#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}").split()
+        return {"cursor shown": shown == "1", "scrolling region": (int(upper) + 1, int(lower) + 1)}
+
     def resize(self, columns, rows):
         self._tmux("resize-window", "-t", self.name, "-x", str(columns), "-y", str(rows))
 

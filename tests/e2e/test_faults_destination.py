@@ -258,6 +258,7 @@ class DestinationFaultsOnTheTerminal(TerminalTestCase):
         self.assertEqual(session.exit_status(), number)
         before, after = session.stty_before_and_after()
         self.assertEqual(before, after)
+        self.assertEqual(session.screen_modes(), {"cursor shown": True, "scrolling region": (1, 25)})
         return session
 
     def test_each_failure_is_reported_and_the_terminal_restored(self):
