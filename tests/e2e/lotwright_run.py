@@ -256,7 +256,14 @@ class TerminalSession:
         return {"cursor shown": shown == "1", "scrolling region": (int(upper) + 1, int(lower) + 1)}
 
     def resize(self, columns, rows):
+        """Resizes the window, and so the pane, and waits until the pane has the new size."""
         self._tmux("resize-window", "-t", self.name, "-x", str(columns), "-y", str(rows))
+        deadline = time.monotonic() + 10.0
+        while self._tmux("display-message", "-p", "-t", self.name, "#{pane_width}x#{pane_height}").strip() \
+                != f"{columns}x{rows}":
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the pane did not take the size {columns}x{rows}")
+            time.sleep(0.05)
 
     def cursor(self):
         """The cursor as (row, column), both from 1."""
