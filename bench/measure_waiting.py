@@ -20,9 +20,14 @@ def tmux(socket, *arguments):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """Time on a CPU in nanoseconds from the scheduler, finer than the clock ticks of stat."""
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e9
+    except OSError:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICKS
 
 
 def peak_memory_kib(pid):
@@ -65,8 +70,8 @@ def main():
         tmux(socket, "send-keys", "-t", "bench", "Enter")
 
         print(f"start screen drawn after:        {drawn * 1000:8.1f} ms (includes tmux start-up)")
-        print(f"CPU per wall second, start wait: {start_wait_cpu:8.4f}  (target below 0.01)")
-        print(f"CPU per wall second, at prompt:  {prompt_cpu:8.4f}  (target below 0.01)")
+        print(f"CPU per wall second, start wait: {start_wait_cpu:10.6f}  (target below 0.01)")
+        print(f"CPU per wall second, at prompt:  {prompt_cpu:10.6f}  (target below 0.01)")
         print(f"peak memory (VmHWM):             {peak:8d} KiB")
     finally:
         subprocess.run(["tmux", "-S", socket, "kill-server"], stderr=subprocess.DEVNULL)

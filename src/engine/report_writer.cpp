@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
 #include "support/number_text.h"
 #include "support/template_formatter.h"
@@ -13,8 +14,6 @@ namespace lotwright {
 namespace {
 
 constexpr int report_channel = 2;
-constexpr int warning_frequency = 440;
-constexpr float warning_ticks = 5.0F;
 
 constexpr std::int16_t screen_page_length = 20;
 constexpr std::int16_t printer_page_length = 55;
@@ -53,7 +52,7 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
   while (answer.empty()) {
     console.move_cursor(row, 1);
     answer = ask_text(console, prompt, QuestionMark::no);
-    if (answer.empty()) console.sound_tone(warning_frequency, warning_ticks);
+    if (answer.empty()) sound_warning_tone(console);
   }
   return answer;
 }

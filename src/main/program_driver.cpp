@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/dialogue_conventions.h"
 #include "engine/lot_matching.h"
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
@@ -36,14 +37,6 @@ constexpr float start_screen_wait_seconds = 5.0f;
 // enough that the waiting program uses no measurable CPU, short enough to end on time.
 constexpr std::chrono::milliseconds longest_key_wait{250};
 
-std::string title_line(std::string_view title) {
-  return std::string(28, ' ').append(title);
-}
-
-void sound_warning_tone(Console& console) {
-  console.sound_tone(440, 5);
-}
-
 void wait_at_start_screen(Console& console) {
   const float start = console.seconds_since_midnight();
   while (true) {
@@ -66,13 +59,14 @@ void run_stages(Console& console, ChannelTable& channels, RunState& state) {
   state.input_file_name = ask_transaction_file(console, channels);
   channels.open_channel(state.input_file_name, transaction_channel, ChannelMode::input);
   console.move_cursor(1, 1);
-  console.print_line(title_line(" Lotwright"));
+  // This title begins with a blank, one column right of the others.
+  console.print_line(std::string(28, ' ').append(" Lotwright"));
 
   read_transactions(console, channels, state.lists);
 
   console.clear_screen();
   console.move_cursor(1, 1);
-  console.print_line(title_line("Lotwright"));
+  console.print_line(title_line);
 
   match_lots(state.lists, state.short_term, state.long_term);
 
@@ -110,7 +104,7 @@ std::string ask_transaction_file(Console& console, ChannelTable& channels) {
   std::string answer;
   while (answer.empty()) {
     console.move_cursor(1, 1);
-    console.print_line(title_line("Lotwright"));
+    console.print_line(title_line);
     console.move_cursor(5, 1);
     answer = console.ask_line("Input file spec (filename.ext) or END: ");
     console.clear_screen();

@@ -18,115 +18,122 @@ constexpr std::array<std::uint64_t, significant_digits + 1> powers_of_ten = [] {
   return powers;
 }();
 
-constexpr bool is_blank(unsigned char c) {
+constexpr bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-constexpr bool is_digit(int c) {
-  return c >= '0' && c <= '9';
+
+// The digit's value, or a value of 10 or more for any other character.
+constexpr unsigned digit_of(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
-
-// The characters of the text with the blanks passed over; `end` moves only when a character
-// is taken, so blanks after the number are not part of it.
-class BlankSkippingReader {
- public:
-  BlankSkippingReader(std::string_view text, std::size_t start) : text_(text), index_(start) {}
-
-  // The next character that is not a blank, or -1 at the end of the text.
-  int peek() {
-    while (index_ < text_.size() && is_blank(static_cast<unsigned char>(text_[index_]))) ++index_;
-    return index_ < text_.size() ? static_cast<unsigned char>(text_[index_]) : -1;
-  }
-  // Takes the character peek() returned.
-  std::size_t take() { return ++index_; }
-
- private:
-  std::string_view text_;
-  std::size_t index_;
-};
 
 }  // namespace
 
 DecimalText scan_decimal(std::string_view text, std::size_t start) {
-  DecimalText result;
-  result.end = start;
-  BlankSkippingReader reader(text, start);
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  const char* p = first + start;
+  const char* end = p;  // after the last character taken: blanks after the number are not
+  auto skip_blanks = [&p, last] {
+    while (p != last && is_blank(*p)) ++p;
+  };
+  // The character at p, or '\0' at the end of the text (a NUL in the text is no part of a
+  // number either, so the two need not be told apart).
+  auto current = [&p, last] { return p != last ? *p : '\0'; };
 
-  int c = reader.peek();
+  // Locals, not the result's fields, so that no store can be taken to alias the text.
+  bool negative = false;
+  bool has_digit = false;
+  bool has_point = false;
+  skip_blanks();
+  char c = current();
   if (c == '+' || c == '-') {
-    result.negative = c == '-';
-    result.end = reader.take();
-    c = reader.peek();
+    negative = c == '-';
+    end = ++p;
+    skip_blanks();
   }
 
   // I of the number's position (see point_exponent): the digits from the first significant
   // one up to the point, or minus the zeros between the point and the first significant one.
   int position = 0;
-  int kept = 0;  // significant digits in M so far
-  bool significant = false;
-  std::uint64_t m = 0;
-  for (;; c = reader.peek()) {
-    if (is_digit(c)) {
-      const int digit = c - '0';
-      result.has_digit = true;
-      if (result.digits_value < digits_value_cap) {
-        result.digits_value = result.digits_value * 10 + static_cast<std::uint64_t>(digit);
-        if (result.digits_value > digits_value_cap) result.digits_value = digits_value_cap;
-      }
-      if (!significant && digit != 0) significant = true;
-      if (significant) {
-        if (!result.has_point) ++position;
-        if (kept < significant_digits) {  // later digits count for the position only
-          m = m * 10 + static_cast<std::uint64_t>(digit);
-          ++kept;
+  int kept = 0;         // significant digits in m so far
+  std::uint64_t m = 0;  // not 0 exactly when a significant digit has come
+  for (;;) {
+    unsigned digit = 0;
+    if (p != last && (digit = digit_of(*p)) < 10) {
+      has_digit = true;
+      do {  // a run of digits without blanks
+        if (m == 0 && digit == 0) {
+          if (has_point) --position;  // a zero between the point and the first digit
+        } else {
+          if (!has_point) ++position;
+          if (kept < significant_digits) {  // later digits count for the position only
+            m = m * 10 + digit;
+            ++kept;
+          }
         }
-      } else if (result.has_point) {
-        --position;  // a zero between the point and the first significant digit
-      }
-      result.end = reader.take();
-    } else if (c == '.' && !result.has_point) {
-      result.has_point = true;
-      result.end = reader.take();
-    } else {
-      // A second point ends the digits; it is taken only when no digit came before it.
-      if (c == '.' && !result.has_digit) result.end = reader.take();
-      break;
+        ++p;
+      } while (p != last && (digit = digit_of(*p)) < 10);
+      end = p;
+      skip_blanks();
+      continue;
     }
+    if (current() == '.') {
+      if (!has_point) {
+        has_point = true;
+        end = ++p;
+        skip_blanks();
+        continue;
+      }
+      // A second point ends the digits; it is taken only when no digit came before it.
+      if (!has_digit) end = ++p;
+    }
+    break;
   }
-  if (significant) {
+  DecimalText result;
+  result.negative = negative;
+  result.has_digit = has_digit;
+  result.has_point = has_point;
+  if (m != 0) {
     result.significand = m * powers_of_ten[static_cast<std::size_t>(significant_digits - kept)];
     result.point_exponent = position - significant_digits;
+    // Without a point every digit from the first significant one is kept up to 18 of them:
+    // up to 10 digits are m itself, more reach 2^32.
+    if (!has_point) result.digits_value = position <= 10 ? m : digits_value_cap;
   }
 
-  c = reader.peek();
+  skip_blanks();
+  c = current();
   if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
     result.has_exponent_letter = true;
-    result.end = reader.take();
-    c = reader.peek();
+    end = ++p;
+    skip_blanks();
+    c = current();
     bool exponent_negative = false;
     if (c == '+' || c == '-') {
       exponent_negative = c == '-';
-      result.end = reader.take();
-      c = reader.peek();
+      end = ++p;
+      skip_blanks();
     }
     int exponent = 0;
-    for (; is_digit(c); c = reader.peek()) {
-      const int digit = c - '0';
+    unsigned digit = 0;
+    while (p != last && (digit = digit_of(*p)) < 10) {
       // Saturates: once past 3276, or when the digit would reach 32768, it stays at 32767.
-      if (exponent > 3276 || exponent * 10 + digit > exponent_limit) {
-        exponent = exponent_limit;
-      } else {
-        exponent = exponent * 10 + digit;
-      }
-      result.end = reader.take();
+      const int next = exponent * 10 + static_cast<int>(digit);
+      exponent = exponent > 3276 || next > exponent_limit ? exponent_limit : next;
+      end = ++p;
+      skip_blanks();
     }
     result.exponent = exponent_negative ? -exponent : exponent;
   }
 
-  c = reader.peek();
+  skip_blanks();
+  c = current();
   if (c == '#' || c == '!' || c == '%' || c == '&') {
-    result.suffix = static_cast<char>(c);
-    result.end = reader.take();
+    result.suffix = c;
+    end = ++p;
   }
+  result.end = static_cast<std::size_t>(end - first);
   return result;
 }
 

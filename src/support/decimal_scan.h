@@ -19,8 +19,9 @@ struct DecimalText {
   std::uint64_t significand = 0;
   int point_exponent = 0;  // P: the digits stand for M * 10^P
   int exponent = 0;        // the exponent part, saturated at magnitude 32767
-  // The value of all the digits as an integer (the point and sign aside), held only up to
-  // 2^32: enough to decide whether they are a 16- or 32-bit integer form.
+  // Without a point: the value of the digits as an integer (the sign aside), exact up to 10
+  // significant digits and digits_value_cap beyond, enough to decide whether they are a
+  // 16- or 32-bit integer form. 0 otherwise.
   std::uint64_t digits_value = 0;
   char suffix = '\0';   // the type suffix taken ("#", "!", "%", "&"), or '\0'
   std::size_t end = 0;  // the first character not taken

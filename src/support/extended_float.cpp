@@ -62,16 +62,6 @@ ExtendedFloat add_aligned(const ExtendedFloat& a, const ExtendedFloat& b, bool a
 
 }  // namespace
 
-ExtendedFloat ExtendedFloat::from_parts(bool negative, std::uint64_t significand, int exponent) {
-  ExtendedFloat result;
-  result.negative_ = negative;
-  if (significand == 0) return result;
-  const int shift = std::countl_zero(significand);
-  result.significand_ = significand << shift;
-  result.exponent_ = exponent - shift;
-  return result;
-}
-
 ExtendedFloat ExtendedFloat::from_double(double x) {
   assert(std::isfinite(x));
   const auto bits = std::bit_cast<std::uint64_t>(x);
@@ -112,13 +102,6 @@ ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b) {
 
 ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b) {
   return a + -b;
-}
-
-ExtendedFloat operator*(const ExtendedFloat& a, const ExtendedFloat& b) {
-  const bool negative = a.negative_ != b.negative_;
-  if (a.is_zero() || b.is_zero()) return ExtendedFloat::from_parts(negative, 0, 0);
-  return round_wide(negative, multiply_64x64(a.significand_, b.significand_),
-                    a.exponent_ + b.exponent_);
 }
 
 ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b) {

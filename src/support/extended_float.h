@@ -4,8 +4,11 @@
 // long double.
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstdint>
+
+#include "support/uint128.h"
 
 namespace lotwright {
 
@@ -20,11 +23,42 @@ class ExtendedFloat {
   static ExtendedFloat from_int64(std::int64_t n);    // exact
   static ExtendedFloat from_uint64(std::uint64_t n);  // exact
   // negative * significand * 2^exponent, rounded to 64 bits when it is wider.
-  static ExtendedFloat from_parts(bool negative, std::uint64_t significand, int exponent);
+  static constexpr ExtendedFloat from_parts(bool negative, std::uint64_t significand,
+                                            int exponent) {
+    ExtendedFloat result;
+    result.negative_ = negative;
+    if (significand == 0) return result;
+    const int shift = std::countl_zero(significand);
+    result.significand_ = significand << shift;
+    result.exponent_ = exponent - shift;
+    return result;
+  }
 
   friend ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b);
   friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
-  friend ExtendedFloat operator*(const ExtendedFloat& a, const ExtendedFloat& b);
+  // Defined here so that the scanner's products are inlined.
+  friend ExtendedFloat operator*(const ExtendedFloat& a, const ExtendedFloat& b) {
+    constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+    ExtendedFloat result;
+    result.negative_ = a.negative_ != b.negative_;
+    if (a.is_zero() || b.is_zero()) return result;
+    // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128): at most
+    // one place to normalize, then the low half decides the rounding.
+    Uint128 product = multiply_64x64(a.significand_, b.significand_);
+    result.exponent_ = a.exponent_ + b.exponent_ + 64;
+    if ((product.high & top_bit) == 0) {
+      product = shift_left(product, 1);
+      --result.exponent_;
+    }
+    result.significand_ = product.high;
+    if (product.low > top_bit || (product.low == top_bit && (product.high & 1) != 0)) {
+      if (++result.significand_ == 0) {  // carried out of 64 bits: 2^64 = 2^63 * 2
+        result.significand_ = top_bit;
+        ++result.exponent_;
+      }
+    }
+    return result;
+  }
   // b must not be zero.
   friend ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b);
   ExtendedFloat operator-() const;
@@ -44,9 +78,10 @@ class ExtendedFloat {
   int exponent() const { return exponent_; }
 
  private:
-  bool negative_ = false;
+  // In this order the value fits in 16 bytes and travels in two registers.
   std::uint64_t significand_ = 0;
   int exponent_ = 0;
+  bool negative_ = false;
 };
 
 }  // namespace lotwright

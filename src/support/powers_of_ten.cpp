@@ -127,6 +127,14 @@ constexpr std::array<PowerOfTen, power_of_ten_count> make_table() {
 
 constexpr std::array<PowerOfTen, power_of_ten_count> table = make_table();
 
+constexpr std::array<ExtendedFloat, power_of_ten_count> entries = [] {
+  std::array<ExtendedFloat, power_of_ten_count> values{};
+  for (std::size_t i = 0; i < power_of_ten_count; ++i) {
+    values[i] = ExtendedFloat::from_parts(false, table[i].significand, table[i].binary_exponent);
+  }
+  return values;
+}();
+
 }  // namespace
 
 std::span<const PowerOfTen, power_of_ten_count> power_of_ten_table() {
@@ -142,8 +150,7 @@ ExtendedFloat scale_by_power_of_ten(const ExtendedFloat& x, int t) {
   for (std::size_t place = 0; magnitude != 0; ++place, magnitude >>= 3) {
     const unsigned digit = magnitude & 7;
     if (digit == 0) continue;
-    const PowerOfTen& entry = table[sign_offset + place * 7 + digit - 1];
-    result = result * ExtendedFloat::from_parts(false, entry.significand, entry.binary_exponent);
+    result = result * entries[sign_offset + place * 7 + digit - 1];
   }
   return result;
 }

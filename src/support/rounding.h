@@ -1,4 +1,5 @@
-// Money and share rounding, each worked out in ExtendedFloat and rounded to a double once.
+// Money and share rounding, each worked out in ExtendedFloat and rounded to a double once:
+// amounts to the cent, and share totals to thousandths where they are printed.
 #pragma once
 
 namespace lotwright {

@@ -194,8 +194,9 @@ class TerminalSession:
     after the program and its exit status, so a test can tell that the terminal was
     restored."""
 
-    def __init__(self, directory, name="lotwright", setup="", environment=None):
-        """`setup`: shell commands run just before the program, in its own subshell (limits,
+    def __init__(self, directory, name="lotwright", redirections="", setup="", environment=None):
+        """`redirections` follow the program in its shell command, e.g. "> out.txt";
+        `setup`: shell commands run just before the program, in its own subshell (limits,
         for one); `environment`: variables given to the program alone."""
         self.directory = directory
         self.socket = os.path.join(directory, ".tmux-socket")
@@ -203,7 +204,7 @@ class TerminalSession:
         assignments = "".join(f"{key}={shlex.quote(value)} " for key, value in (environment or {}).items())
         script = (
             "stty -g > .stty-before; "
-            f"({setup}{'; ' if setup else ''}{assignments}exec {shlex.quote(os.path.abspath(BINARY))}); "
+            f"({setup}{'; ' if setup else ''}{assignments}exec {shlex.quote(os.path.abspath(BINARY))} {redirections}); "
             "echo $? > .status; "
             "stty -g > .stty-after; "
             "sleep 600"
@@ -313,9 +314,14 @@ class TerminalTestCase(StreamTestCase):
             self.skipTest("tmux is not installed")
         super().setUp()
 
-    def start_session(self, **options):
-        """A session in a folder of its own, so one test can run several in turn; options as
+    def start_session(self, files=None, **options):
+        """A session in a folder of its own, so one test can run several in turn; `files`
+        (name -> bytes) are written there before the program starts; other options as
         TerminalSession takes them."""
-        session = TerminalSession(tempfile.mkdtemp(prefix="session-", dir=self.directory), **options)
+        directory = tempfile.mkdtemp(prefix="session-", dir=self.directory)
+        for name, data in (files or {}).items():
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(data)
+        session = TerminalSession(directory, **options)
         self.addCleanup(session.close)
         return session

@@ -3,7 +3,9 @@
 import time
 import unittest
 
-from lotwright_run import START_SCREEN_LINES, TerminalTestCase
+import os
+
+from lotwright_run import START_SCREEN_LINES, TerminalTestCase, start_screen_output
 
 PROMPT = "Input file spec (filename.ext) or END: "
 TITLE = " " * 28 + "Lotwright"
@@ -108,6 +110,31 @@ class LineEditing(TerminalTestCase):
         self.assertTrue(rows[4].startswith(PROMPT + "abc*Break*"), rows[4])
         before, after = session.stty_before_and_after()
         self.assertEqual(before, after)
+
+
+class OneStreamRedirected(TerminalTestCase):
+    def test_output_redirected_the_screen_stays_on_the_terminal(self):
+        session = self.start_session(redirections="> out.txt")
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen on the terminal")
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+        with open(os.path.join(session.directory, "out.txt"), "rb") as f:
+            transcript = f.read()
+        # The typing showed on the screen; the finished answer went to the output.
+        self.assertEqual(transcript, start_screen_output() + TITLE.encode() + b"\r\n"
+                         + PROMPT.encode() + b"END\r\n")
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
+    def test_input_redirected_the_keys_come_from_the_file(self):
+        session = self.start_session(redirections="< keys.txt", files={"keys.txt": b"\rab\x03"})
+        self.assertEqual(session.exit_status(), 0)
+        rows = session.rows()
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(rows[4].rstrip(), PROMPT + "ab*Break*")
 
 
 class FatalReportOnTheTerminal(TerminalTestCase):

@@ -362,9 +362,13 @@ TEST(NumberText, AgreesWithTheX87Format) {
     const int exponent = static_cast<int>(random() % 700) - 360;
     std::string digits(1, static_cast<char>('1' + random() % 9));
     for (int d = 1; d < digit_count; ++d) digits += static_cast<char>('0' + random() % 10);
-    text = leading_zeros == 0 ? digits.substr(0, 1) + "." + digits.substr(1)
-                              : "0." + std::string(leading_zeros, '0') + digits;
-    text += "E" + std::to_string(exponent);
+    text.clear();
+    if (leading_zeros == 0) {
+      text.append(digits, 0, 1).append(".").append(digits, 1);
+    } else {
+      text.append("0.").append(static_cast<std::size_t>(leading_zeros), '0').append(digits);
+    }
+    text.append("E").append(std::to_string(exponent));
 
     std::string first18 = digits.substr(0, 18);
     first18.resize(18, '0');

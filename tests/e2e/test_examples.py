@@ -1,0 +1,133 @@
+"""The example transaction files shipped with the program: each, run with the answers its
+description gives, writes the expected report beside it byte for byte, so the examples
+never drift from what the program does."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from lotwright_run import CRLF, StreamTestCase
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+
+# (transaction file, the keys after the start screen's Enter, expected report file)
+RUNS = [
+    ("acme.txt", b"acme.txt\rN\rreport.txt\rACME\r", "acme-report.txt"),
+    ("harbor-light.txt", b"harbor-light.txt\rN\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
+     "harbor-light-report.txt"),
+    ("harbor-light.txt", b"harbor-light.txt\rY\r1989\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
+     "harbor-light-1989-report.txt"),
+    ("kestrel.txt", b"kestrel.txt\rI\rN\rreport.txt\rKESTREL\r", "kestrel-report.txt"),
+]
+
+# Lines of the expected reports worked out by hand from the transaction files, so that an
+# expected report written again by a faulty program cannot pass unseen.
+HAND_CHECKED_LINES = {
+    "acme-report.txt": [
+        b"860910    870301      20.000       160.00       120.00         40.00",
+        b"860115    870301     100.000       800.00       500.00        300.00",
+    ],
+    "harbor-light-report.txt": [
+        # 120 of 200 shares bought at 12.125 for 2450.00: 120 x 12.125 = 1455.00.
+        b"850612    860310     120.000      1832.00      1455.00        377.00",
+        # The last 80 shares of that purchase take the rest, 2450.00 - 1455.00 = 995.00; the
+        # sale of 100 at 17.25 for 1698.00 gives them 80 x 17.25 = 1380.00.
+        b"850612    861020      80.000      1380.00       995.00        385.00",
+        # The other 20 shares of that sale: 1698.00 - 1380.00 = 318.00, cost 20 x 13.75.
+        b"860203    861020      20.000       318.00       275.00         43.00",
+        b"          861020     100.000      1698.00      1270.00        428.00",
+        # Bought 870817, sold 880216: one day short of six months, short term.
+        b"870817    880216      50.000       860.00      1068.75       -208.75",
+        # 100 of the 150 shares sold on 910410 are covered; 100 x 19.25 = 1925.00.
+        b"890522    910410     100.000      1925.00      1450.00        475.00",
+        b"    Grand Total      410.000      6075.00      5773.75        301.25",
+        b"    Grand Total      690.000     11811.00     10485.00       1326.00",
+    ],
+    "harbor-light-1989-report.txt": [
+        b"    Total 89         260.000      3655.00      2567.50       1087.50",
+        b"    Grand Total       40.000       520.00       900.00       -380.00",
+    ],
+    "kestrel-report.txt": [
+        b"870302    870915     100.000      2600.00      2000.00        600.00",
+        b"870302    880420     100.000      2250.00      2050.00        200.00",
+        b"    Grand Total      200.000      4850.00      4050.00        800.00",
+    ],
+}
+
+DATE_ORDER_DIALOGUE = (
+    b" " * 28 + b"Lotwright" + CRLF
+    + b"Error in the following transactions:" + CRLF
+    + b"YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS" + CRLF
+    + b"870910 SOLD 50 KESTREL         -1287.50      26.25       -50" + CRLF
+    + CRLF
+    + b"File is not in date order" + CRLF
+    + CRLF
+    + b"Ignore(I) or Cancel(C) ? "
+)
+
+
+def example(name):
+    with open(os.path.join(EXAMPLES, name), "rb") as f:
+        return f.read()
+
+
+class Examples(StreamTestCase):
+    def setUp(self):
+        super().setUp()
+        self.root = self.directory
+
+    def use_fresh_directory(self):
+        """A folder of its own for one of several runs in a test."""
+        self.directory = tempfile.mkdtemp(prefix="run-", dir=self.root)
+
+    def run_example(self, transactions, keys):
+        shutil.copy(os.path.join(EXAMPLES, transactions), self.directory)
+        return self.run_program(b"\r" + keys)
+
+    def test_each_example_writes_its_expected_report(self):
+        for transactions, keys, expected in RUNS:
+            with self.subTest(expected):
+                self.use_fresh_directory()
+                run = self.run_example(transactions, keys)
+                self.assertEqual(run.returncode, 0, run.stdout)
+                self.assertEqual(run.read("REPORT.TXT"), example(expected))
+
+    def test_the_expected_reports_hold_the_lines_worked_out_by_hand(self):
+        for expected, lines in HAND_CHECKED_LINES.items():
+            report = example(expected).split(CRLF)
+            for line in lines:
+                with self.subTest(expected, line=line):
+                    self.assertIn(line, report)
+
+    def test_the_description_of_the_examples_shows_each_run(self):
+        with open(os.path.join(EXAMPLES, "README.md"), encoding="utf-8") as f:
+            description = f.read()
+        for _, keys, expected in RUNS:
+            typed = "\\r" + keys.decode("ascii").replace("\r", "\\r")
+            with self.subTest(expected):
+                self.assertIn(f"printf '{typed}' | lotwright > /dev/null", description)
+                self.assertIn(f"`{expected}`", description)
+
+    def test_transaction_lines_end_in_carriage_return_and_line_feed(self):
+        for transactions in sorted({run[0] for run in RUNS}):
+            data = example(transactions)
+            with self.subTest(transactions):
+                self.assertTrue(data.endswith(CRLF))
+                self.assertEqual(data.count(b"\n"), data.count(CRLF))
+                self.assertEqual(data.count(b"\r"), data.count(CRLF))
+
+    def test_the_date_order_fault_is_shown_and_ignore_reads_on(self):
+        run = self.run_example("kestrel.txt", b"kestrel.txt\rI\rN\rreport.txt\rKESTREL\r")
+        self.assertIn(DATE_ORDER_DIALOGUE + b"I" + CRLF, run.stdout)
+        self.assertEqual(run.stdout.count(b"Ignore(I) or Cancel(C) ? "), 1)
+
+    def test_cancel_in_the_date_order_dialogue_ends_without_a_report(self):
+        run = self.run_example("kestrel.txt", b"kestrel.txt\rC\r")
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.endswith(DATE_ORDER_DIALOGUE + b"C" + CRLF), run.stdout)
+        self.assertEqual(sorted(os.listdir(self.directory)), ["kestrel.txt"])
+
+
+if __name__ == "__main__":
+    unittest.main()

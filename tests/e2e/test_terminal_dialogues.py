@@ -1,0 +1,147 @@
+"""Real-terminal sessions of the later dialogues: the transaction error dialogue, the
+retry rows of a refused answer, and the report on the screen with its pauses."""
+
+import os
+import unittest
+
+from lotwright_run import TerminalTestCase
+from test_report_transcript import WORKED_EXAMPLE_FILE, WORKED_EXAMPLE_REPORT
+from test_transaction_dialogue import GUIDE, OUT_OF_ORDER, line
+
+FILE_PROMPT = "Input file spec (filename.ext) or END: "
+YEAR_QUESTION = "Do you want limit computation of gains to a particular year? "
+YEAR_PROMPT = "Please enter year for computation of gains: "
+DESTINATION_PROMPT = "Please enter output file spec : "
+SECURITY_PROMPT = "Please enter name of security : "
+TITLE = " " * 28 + "Lotwright"
+
+
+class DialogueSession(TerminalTestCase):
+    def open_transactions(self, contents):
+        """Starts a session and answers the file prompt with a file holding `contents`."""
+        session = self.start_session()
+        with open(os.path.join(session.directory, "trades.txt"), "wb") as f:
+            f.write(contents)
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        session.send("Enter")
+        session.wait_for_text(5, FILE_PROMPT)
+        session.type("trades.txt")
+        session.send("Enter")
+        return session
+
+    def answer(self, session, text):
+        session.type(text)
+        session.send("Enter")
+
+    def expect_rows(self, session, expected, what):
+        """Waits until the screen reads `expected` (row number -> text; other rows blank)."""
+        wanted = ["" for _ in range(25)]
+        for row, text in expected.items():
+            wanted[row - 1] = text
+        return session.wait_for(lambda rows: [r.rstrip() for r in rows] == [w.rstrip() for w in wanted],
+                                what=what)
+
+
+class ErrorDialogue(DialogueSession):
+    def test_rows_of_the_error_dialogue_and_the_ignore_answer(self):
+        session = self.open_transactions(b"\r\n".join(OUT_OF_ORDER) + b"\r\n")
+        self.expect_rows(session, {
+            1: TITLE,
+            3: "Error in the following transactions:",
+            4: GUIDE.decode(),
+            5: OUT_OF_ORDER[1].decode(),
+            7: "File is not in date order",
+            9: "Ignore(I) or Cancel(C) ? ",
+        }, "the error dialogue")
+        self.assertEqual(session.cursor(), (9, len("Ignore(I) or Cancel(C) ? ") + 1))
+        self.answer(session, "I")
+        self.expect_rows(session, {1: TITLE, 5: YEAR_QUESTION}, "the year question after Ignore")
+        self.answer(session, "n")
+        session.wait_for_text(7, DESTINATION_PROMPT)
+        self.answer(session, "report.txt")
+        session.wait_for_text(8, SECURITY_PROMPT)
+        self.answer(session, "ACME")
+        self.assertEqual(session.exit_status(), 0)
+
+
+class RetryRows(DialogueSession):
+    def test_a_refused_year_is_followed_by_redo_from_start_two_rows_down(self):
+        session = self.open_transactions(WORKED_EXAMPLE_FILE)
+        session.wait_for_text(5, YEAR_QUESTION)
+        self.answer(session, "Y")
+        session.wait_for_text(6, YEAR_PROMPT)
+        self.answer(session, "87x")
+        self.expect_rows(session, {
+            1: TITLE, 5: YEAR_QUESTION + "Y", 6: YEAR_PROMPT + "87x", 8: "Redo from start", 9: YEAR_PROMPT,
+        }, "the retry after 87x")
+        self.answer(session, "40000")
+        self.expect_rows(session, {
+            1: TITLE, 5: YEAR_QUESTION + "Y", 6: YEAR_PROMPT + "87x", 8: "Redo from start",
+            9: YEAR_PROMPT + "40000", 11: "Overflow", 12: "Redo from start", 13: YEAR_PROMPT,
+        }, "the retry after 40000 with its failure message")
+        self.assertEqual(session.cursor(), (13, len(YEAR_PROMPT) + 1))
+        self.answer(session, "87")
+        session.wait_for_text(7, DESTINATION_PROMPT)
+        self.answer(session, "report.txt")
+        session.wait_for_text(8, SECURITY_PROMPT)
+        self.answer(session, "ACME")
+        self.assertEqual(session.exit_status(), 0)
+
+
+class ReportOnTheScreen(DialogueSession):
+    def test_a_whole_run_with_the_report_on_the_screen(self):
+        session = self.open_transactions(WORKED_EXAMPLE_FILE)
+        session.wait_for_text(5, YEAR_QUESTION)
+        self.answer(session, "N")
+        session.wait_for_text(7, DESTINATION_PROMPT)
+        self.answer(session, "scrn:")
+        session.wait_for_text(8, SECURITY_PROMPT)
+        self.answer(session, "ACME")
+        short_page = {row + 1: text.decode() for row, text in enumerate(WORKED_EXAMPLE_REPORT[:15])}
+        # Each table starts on a page of its own: the long-term one waits for Enter first.
+        short_page[25] = "Press ENTER to continue? "
+        self.expect_rows(session, short_page, "the short-term page and its pause")
+        self.assertEqual(session.cursor(), (25, len("Press ENTER to continue? ") + 1))
+        session.send("Enter")
+        long_page = {row + 1: text.decode() for row, text in enumerate(WORKED_EXAMPLE_REPORT[15:])}
+        long_page[25] = "Press ENTER to continue? "
+        self.expect_rows(session, long_page, "the long-term page and the last pause")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+        self.assertFalse(os.path.exists(os.path.join(session.directory, "SCRN:")))
+
+    def test_the_twenty_first_detail_line_starts_a_new_screen_page(self):
+        purchases = [line(b"8701%02d" % (1 + i), b"BOUGHT", b"1.00", b"1.00", b"1") for i in range(21)]
+        sale = line(b"880105", b"SOLD", b"-42.00", b"2.00", b"-21")
+        session = self.open_transactions(b"\r\n".join(purchases + [sale]) + b"\r\n")
+        session.wait_for_text(5, YEAR_QUESTION)
+        self.answer(session, "N")
+        session.wait_for_text(7, DESTINATION_PROMPT)
+        self.answer(session, "SCRN:")
+        session.wait_for_text(8, SECURITY_PROMPT)
+        self.answer(session, "ACME")
+
+        def detail(day):
+            return "8701%02d    880105       1.000         2.00         1.00          1.00" % day
+
+        # Five heading lines and twenty detail lines: the screen has scrolled twice, so the
+        # page header and its spacer are gone and the twentieth line stands on row 23.
+        first_page = {1: WORKED_EXAMPLE_REPORT[17].decode(), 2: WORKED_EXAMPLE_REPORT[18].decode(),
+                      3: WORKED_EXAMPLE_REPORT[19].decode(), 25: "Press ENTER to continue? "}
+        for day in range(1, 21):
+            first_page[3 + day] = detail(day)
+        self.expect_rows(session, first_page, "twenty detail lines and the pause at row 25")
+        session.send("Enter")
+        rows = session.wait_for(lambda rows: rows[5].rstrip() == detail(21),
+                                what="the 21st detail line under a new header block")
+        self.assertEqual(rows[0].rstrip(), "-" * 20 + "Long Term Capital Gains for ACME" + "-" * 20)
+        self.assertEqual([r.rstrip() for r in rows[1:5]], [t.decode().rstrip() for t in WORKED_EXAMPLE_REPORT[16:20]])
+        session.wait_for(lambda rows: rows[24].rstrip() == "Press ENTER to continue?", what="the last pause")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
