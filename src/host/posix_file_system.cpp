@@ -126,7 +126,13 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
-  return {HostError::none, FileHandle{fd}, is_stream(info.st_mode)};
+  const bool stream = is_stream(info.st_mode);
+  std::optional<FileIdentity> identity;
+  if (!stream) {
+    identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                            static_cast<std::uint64_t>(info.st_ino)};
+  }
+  return {HostError::none, FileHandle{fd}, stream, identity};
 }
 
 }  // namespace

@@ -127,6 +127,17 @@ class DestinationsThatCannotBeOpened(DestinationTestCase):
                 self.expect_failure_at_open(destination, b"File already open", 55)
         self.assertEqual(os.listdir(self.directory), ["trades.txt"])
 
+    def test_the_transaction_file_through_a_link(self):
+        # Another name of the same file, which the names alone do not tell: a symbolic link,
+        # a hard link, a path through a linked folder.
+        os.symlink("trades.txt", os.path.join(self.directory, "symbolic.txt"))
+        os.link(os.path.join(self.directory, "trades.txt"), os.path.join(self.directory, "hard.txt"))
+        os.symlink(".", os.path.join(self.directory, "folder"))
+        for destination in (b"symbolic.txt", b"hard.txt", b"folder/trades.txt"):
+            with self.subTest(destination=destination):
+                self.expect_failure_at_open(destination, b"File already open", 55)
+        self.assertEqual(sorted(os.listdir(self.directory)), ["folder", "hard.txt", "symbolic.txt", "trades.txt"])
+
     def test_an_absent_printer(self):
         # No printer device and no print system on the program's PATH.
         empty = tempfile.mkdtemp(dir=self.directory)

@@ -113,6 +113,28 @@ TEST_F(PosixFileSystemTest, DevicesAreStreams) {
   files.close(full.handle);
 }
 
+TEST_F(PosixFileSystemTest, AFileHasOneIdentityUnderEveryName) {
+  dir.write("file", "x");
+  dir.write("other", "y");
+  fs::create_symlink(dir.path("file"), dir.path("symbolic"));
+  fs::create_hard_link(dir.path("file"), dir.path("hard"));
+  fs::create_directory_symlink(dir.path(), dir.path("folder"));
+  const auto identity_of = [&](const std::string& path, bool for_writing) {
+    const auto opened = for_writing ? files.open_for_writing(path) : files.open_for_reading(path);
+    EXPECT_EQ(opened.error, HostError::none) << path;
+    files.close(opened.handle);
+    return opened.identity;
+  };
+  const auto identity = identity_of(dir.path("file"), false);
+  ASSERT_TRUE(identity.has_value());
+  for (const auto& name : {"symbolic", "hard", "folder/file", "folder/symbolic"}) {
+    EXPECT_EQ(identity_of(dir.path(name), true), identity) << name;
+  }
+  EXPECT_NE(identity_of(dir.path("other"), true), identity);
+  // A device is not a file: it has no identity to compare.
+  EXPECT_EQ(identity_of("/dev/null", true), std::nullopt);
+}
+
 TEST_F(PosixFileSystemTest, ReadsWritesFromTheStartAndTruncates) {
   dir.write("f", std::string(1300, 'a'));
   const auto reading = files.open_for_reading(dir.path("f"));
