@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,19 @@ struct FileHandle {
   int id = -1;
 };
 
+// Which file an open handle reaches, whatever name reached it: two handles of the same
+// identity are the one file, reached through a second name (a link) or another path.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct OpenResult {
   HostError error = HostError::none;
   FileHandle handle;       // valid when error is none
   bool is_device = false;  // a character device, pipe or socket: a stream, not a disk file
+  std::optional<FileIdentity> identity = std::nullopt;  // of a disk file, when the host can tell it
 };
 
 // The outcome of a read or a write: the bytes moved, and why it stopped short (if it did).

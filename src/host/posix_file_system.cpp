@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/held_write_signals.h"
+
 namespace lotwright::host {
 namespace {
 
@@ -124,7 +126,13 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
-  return {HostError::none, FileHandle{fd}, is_stream(info.st_mode)};
+  const bool stream = is_stream(info.st_mode);
+  std::optional<FileIdentity> identity;
+  if (!stream) {
+    identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                            static_cast<std::uint64_t>(info.st_ino)};
+  }
+  return {HostError::none, FileHandle{fd}, stream, identity};
 }
 
 }  // namespace
@@ -187,6 +195,8 @@ TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t ca
 }
 
 TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
+  // A pipe without a reader and the file-size limit refuse the write (EPIPE, EFBIG).
+  const HeldWriteSignals held;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t put = ::write(file.id, bytes + done, size - done);

@@ -1,5 +1,6 @@
 // The file system of a POSIX host: paths as the host spells them, one file descriptor per
-// handle, and errno sorted into HostError categories.
+// handle, and errno sorted into HostError categories. A write that a pipe without a reader
+// or the file-size limit refuses comes back as that refusal, never as a signal.
 #pragma once
 
 #include "host/file_system.h"

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "host/held_write_signals.h"
+
 namespace lotwright::host {
 
 struct PosixPrinters::Connection {
@@ -230,6 +232,8 @@ PrinterOpenResult PosixPrinters::open(int printer, bool raw) {
 
 HostError PosixPrinters::write(PrinterHandle printer, std::string_view bytes) {
   auto& connection = *connections_.at(static_cast<std::size_t>(printer.id));
+  // A spool file past the file-size limit refuses the write (EFBIG).
+  const HeldWriteSignals held;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(connection.fd, bytes.data() + done, bytes.size() - done);

@@ -353,13 +353,8 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
     int wait = -1;
     if (decoder_.holds_partial_sequence()) {
       // The rest of a sequence is waited for even past the caller's timeout: a key is
-      // arriving.
-      if (now >= sequence_deadline_) {
-        decoder_.finish_sequence(new_keys_);
-        keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
-        new_keys_.clear();
-        continue;
-      }
+      // arriving. Once the wait is over, bytes that came while the caller was busy with
+      // earlier keys are still looked at (a wait of 0) before the held ones are decided.
       wait = wait_ms(sequence_deadline_, now);
     } else if (timeout) {
       wait = wait_ms(deadline, now);
@@ -373,7 +368,13 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       continue;
     }
     if (ready == 0) {
-      if (!decoder_.holds_partial_sequence() && timeout && Clock::now() >= deadline) {
+      if (decoder_.holds_partial_sequence()) {
+        if (Clock::now() >= sequence_deadline_) {
+          decoder_.finish_sequence(new_keys_);
+          keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
+          new_keys_.clear();
+        }
+      } else if (timeout && Clock::now() >= deadline) {
         return {InputStatus::timed_out, {}};
       }
       continue;

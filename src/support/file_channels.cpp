@@ -170,7 +170,7 @@ OpenedInput open_file_for_input(host::FileSystem& files, const std::string& path
             std::make_unique<FileInput>(files, opened.handle, true, device_block)};
   }
   return {ChannelKind::disk_file,
-          std::make_unique<FileInput>(files, opened.handle, false, block_size)};
+          std::make_unique<FileInput>(files, opened.handle, false, block_size), opened.identity};
 }
 
 OpenedOutput open_file_for_output(host::FileSystem& files, const std::string& path,
@@ -191,7 +191,8 @@ OpenedOutput open_file_for_output(host::FileSystem& files, const std::string& pa
   if (opened.is_device) {
     return {ChannelKind::host_device, std::make_unique<DeviceOutput>(files, opened.handle)};
   }
-  return {ChannelKind::disk_file, std::make_unique<DiskOutput>(files, opened.handle, block_size)};
+  return {ChannelKind::disk_file, std::make_unique<DiskOutput>(files, opened.handle, block_size),
+          opened.identity};
 }
 
 }  // namespace lotwright

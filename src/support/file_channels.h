@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/file_system.h"
@@ -16,11 +17,13 @@ namespace lotwright {
 struct OpenedInput {
   ChannelKind kind;  // disk_file or host_device
   std::unique_ptr<InputChannel> channel;
+  std::optional<host::FileIdentity> identity = std::nullopt;  // a disk file's, when told
 };
 
 struct OpenedOutput {
   ChannelKind kind;  // disk_file or host_device
   std::unique_ptr<OutputChannel> channel;
+  std::optional<host::FileIdentity> identity = std::nullopt;  // a disk file's, when told
 };
 
 // `path` as the host spells it; `block_size` in bytes, for disk files.

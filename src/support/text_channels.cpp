@@ -25,7 +25,8 @@ constexpr int longest_record = 32767;
 struct Slot {
   ChannelMode mode = ChannelMode::input;
   ChannelKind kind = ChannelKind::disk_file;
-  std::string full_name;  // disk files: the completed name, upper-cased
+  std::string full_name;                       // disk files: the completed name, upper-cased
+  std::optional<host::FileIdentity> identity;  // disk files: the file itself, when known
   std::unique_ptr<InputChannel> input;
   std::unique_ptr<OutputChannel> output;
 
@@ -68,6 +69,15 @@ struct ChannelTable::Impl {
   bool is_open_as_file(const std::string& full_name) const {
     for (const auto& slot : slots) {
       if (slot.is_open() && slot.kind == ChannelKind::disk_file && slot.full_name == full_name) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // The same file under a name that differs: a link, or a path through a linked folder.
+  bool is_open_as_file(const host::FileIdentity& identity) const {
+    for (const auto& slot : slots) {
+      if (slot.is_open() && slot.kind == ChannelKind::disk_file && slot.identity == identity) {
         return true;
       }
     }
@@ -116,10 +126,17 @@ void ChannelTable::open_channel(std::string_view name, int number, ChannelMode m
         auto opened = open_file_for_input(impl_->files, path, block);
         slot.kind = opened.kind;
         slot.input = std::move(opened.channel);
+        slot.identity = opened.identity;
       } else {
         auto opened = open_file_for_output(impl_->files, path, block);
+        // Opening for Output leaves the file as it is: an open file reached by another
+        // name is refused before anything could empty it.
+        if (opened.identity && impl_->is_open_as_file(*opened.identity)) {
+          throw RunFailure(FailureNumber::file_already_open);
+        }
         slot.kind = opened.kind;
         slot.output = std::move(opened.channel);
+        slot.identity = opened.identity;
       }
       // A host device is not a file: the same device may be opened again.
       if (slot.kind == ChannelKind::disk_file) slot.full_name = std::move(file->full_name);

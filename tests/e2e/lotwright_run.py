@@ -2,10 +2,13 @@
 streams redirected, and on a real terminal inside tmux at 80x25."""
 
 import os
+import re
+import resource
 import shlex
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -43,6 +46,31 @@ def start_screen_output():
     return b"".join(line + CRLF for line in START_SCREEN_LINES)
 
 
+def fatal_report(message):
+    """The one-line fatal failure report, ending the output, with any address."""
+    return re.compile(b"\r\n" + re.escape(message)
+                      + rb" in line 0 of module LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
+
+
+# The user and group a test takes when permissions must bind even the super-user.
+UNPRIVILEGED_ID = 65534
+
+
+def program_settings(environment=None, file_size_limit=None, unprivileged=False):
+    """How a test starts the program: its environment, a limit on the size of the files it
+    writes (a disk that fills up, without the super-user's mounts), and whether it runs as
+    an unprivileged user when the test runs as root."""
+    settings = {"env": {**os.environ, **(environment or {})}}
+    if file_size_limit is not None:
+        def limit():
+            hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, hard))
+        settings["preexec_fn"] = limit
+    if unprivileged and os.geteuid() == 0:
+        settings.update(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
+    return settings
+
+
 class StreamRun:
     def __init__(self, stdout, returncode, directory):
         self.stdout = stdout
@@ -67,7 +95,8 @@ class StreamTestCase(unittest.TestCase):
             f.write(data)
         return path
 
-    def run_program(self, keys, timeout=30):
+    def run_program(self, keys, timeout=30, **settings):
+        """Settings as program_settings takes them."""
         completed = subprocess.run(
             [BINARY],
             input=keys,
@@ -75,9 +104,83 @@ class StreamTestCase(unittest.TestCase):
             stderr=subprocess.PIPE,
             cwd=self.directory,
             timeout=timeout,
+            **program_settings(**settings),
         )
         self.assertEqual(completed.stderr, b"")
         return StreamRun(completed.stdout, completed.returncode, self.directory)
+
+    def start_program(self, **settings):
+        """The program in stream mode, fed its keys as the test goes on."""
+        process = StreamProcess(self.directory, **settings)
+        self.addCleanup(process.kill)
+        return process
+
+
+class StreamProcess:
+    """The program with both standard streams on pipes: keys are sent while it runs, and
+    its standard output is collected as it comes."""
+
+    def __init__(self, directory, **settings):
+        self.directory = directory
+        self.process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, cwd=directory,
+                                        **program_settings(**settings))
+        self.pid = self.process.pid
+        self._output = bytearray()
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._collect, daemon=True)
+        self._reader.start()
+
+    def _collect(self):
+        while True:
+            data = self.process.stdout.read1(4096)
+            if not data:
+                return
+            with self._lock:
+                self._output += data
+
+    def output(self):
+        with self._lock:
+            return bytes(self._output)
+
+    def send(self, keys):
+        self.process.stdin.write(keys)
+        self.process.stdin.flush()
+
+    def close_input(self):
+        self.process.stdin.close()
+
+    def wait_for_output(self, ending, timeout=10.0):
+        """Waits until the output so far ends with `ending`."""
+        deadline = time.monotonic() + timeout
+        while not self.output().endswith(ending):
+            if self.process.poll() is not None:
+                self._reader.join(timeout)
+                if self.output().endswith(ending):
+                    return
+                raise AssertionError(f"the program ended before {ending!r}; output: {self.output()[-300:]!r}")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {ending!r}; output: {self.output()[-300:]!r}")
+            time.sleep(0.01)
+
+    def wait(self, timeout=30):
+        """The exit status once the program has ended, its whole output collected."""
+        status = self.process.wait(timeout)
+        self._reader.join(timeout)
+        return status
+
+    def errors(self):
+        return self.process.stderr.read()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            try:
+                stream.close()
+            except OSError:
+                pass
 
 
 def tmux_available():
@@ -91,14 +194,17 @@ class TerminalSession:
     after the program and its exit status, so a test can tell that the terminal was
     restored."""
 
-    def __init__(self, directory, name="lotwright", redirections=""):
-        """`redirections` follow the program in its shell command, e.g. "> out.txt"."""
+    def __init__(self, directory, name="lotwright", redirections="", setup="", environment=None):
+        """`redirections` follow the program in its shell command, e.g. "> out.txt";
+        `setup`: shell commands run just before the program, in its own subshell (limits,
+        for one); `environment`: variables given to the program alone."""
         self.directory = directory
         self.socket = os.path.join(directory, ".tmux-socket")
         self.name = name
+        assignments = "".join(f"{key}={shlex.quote(value)} " for key, value in (environment or {}).items())
         script = (
             "stty -g > .stty-before; "
-            f"{shlex.quote(os.path.abspath(BINARY))} {redirections}; "
+            f"({setup}{'; ' if setup else ''}{assignments}exec {shlex.quote(os.path.abspath(BINARY))} {redirections}); "
             "echo $? > .status; "
             "stty -g > .stty-after; "
             "sleep 600"
@@ -127,6 +233,38 @@ class TerminalSession:
         lines = self._tmux("capture-pane", "-p", "-t", self.name).split("\n")[:25]
         lines += [""] * (25 - len(lines))
         return [line.ljust(80) for line in lines]
+
+    def program_pid(self):
+        """The process id of the program, a child of the pane's shell."""
+        shell = self._tmux("display-message", "-p", "-t", self.name, "#{pane_pid}").strip()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if fields[1] == shell:
+                return int(entry)
+        raise AssertionError("the program is not running")
+
+    def screen_modes(self):
+        """What the program may change besides the termios settings: whether the cursor is
+        shown, and the scrolling region as its first and last rows (from 1)."""
+        shown, upper, lower = self._tmux("display-message", "-p", "-t", self.name,
+                                         "#{cursor_flag} #{scroll_region_upper} #{scroll_region_lower}").split()
+        return {"cursor shown": shown == "1", "scrolling region": (int(upper) + 1, int(lower) + 1)}
+
+    def resize(self, columns, rows):
+        """Resizes the window, and so the pane, and waits until the pane has the new size."""
+        self._tmux("resize-window", "-t", self.name, "-x", str(columns), "-y", str(rows))
+        deadline = time.monotonic() + 10.0
+        while self._tmux("display-message", "-p", "-t", self.name, "#{pane_width}x#{pane_height}").strip() \
+                != f"{columns}x{rows}":
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the pane did not take the size {columns}x{rows}")
+            time.sleep(0.05)
 
     def cursor(self):
         """The cursor as (row, column), both from 1."""
@@ -176,13 +314,14 @@ class TerminalTestCase(StreamTestCase):
             self.skipTest("tmux is not installed")
         super().setUp()
 
-    def start_session(self, redirections="", files=None):
+    def start_session(self, files=None, **options):
         """A session in a folder of its own, so one test can run several in turn; `files`
-        (name -> bytes) are written there before the program starts."""
+        (name -> bytes) are written there before the program starts; other options as
+        TerminalSession takes them."""
         directory = tempfile.mkdtemp(prefix="session-", dir=self.directory)
         for name, data in (files or {}).items():
             with open(os.path.join(directory, name), "wb") as f:
                 f.write(data)
-        session = TerminalSession(directory, redirections=redirections)
+        session = TerminalSession(directory, **options)
         self.addCleanup(session.close)
         return session

@@ -33,6 +33,9 @@ class FakeFileSystem : public host::FileSystem {
     host::HostError close_error = host::HostError::none;
     // The most bytes the disk holds for this file: a write beyond is short (disk full).
     std::size_t room = std::numeric_limits<std::size_t>::max();
+    // What an open tells of the file's identity; two entries of one identity are one file
+    // under two names (a link). None by default, as from a host that cannot tell.
+    std::optional<host::FileIdentity> identity;
   };
 
   FakeFileSystem() { add_directory("/"); }
@@ -204,7 +207,8 @@ class FakeFileSystem : public host::FileSystem {
     if (open_handles() >= free_handles) return {host::HostError::no_free_handle, {}, false};
     const int id = next_id_++;
     handles_[id] = Handle{path, 0};
-    return {host::HostError::none, host::FileHandle{id}, entry.type == Type::device};
+    return {host::HostError::none, host::FileHandle{id}, entry.type == Type::device,
+            entry.identity};
   }
 
   std::map<int, Handle> handles_;

@@ -1,12 +1,15 @@
 #include "host/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -110,6 +113,28 @@ TEST_F(PosixFileSystemTest, DevicesAreStreams) {
   files.close(full.handle);
 }
 
+TEST_F(PosixFileSystemTest, AFileHasOneIdentityUnderEveryName) {
+  dir.write("file", "x");
+  dir.write("other", "y");
+  fs::create_symlink(dir.path("file"), dir.path("symbolic"));
+  fs::create_hard_link(dir.path("file"), dir.path("hard"));
+  fs::create_directory_symlink(dir.path(), dir.path("folder"));
+  const auto identity_of = [&](const std::string& path, bool for_writing) {
+    const auto opened = for_writing ? files.open_for_writing(path) : files.open_for_reading(path);
+    EXPECT_EQ(opened.error, HostError::none) << path;
+    files.close(opened.handle);
+    return opened.identity;
+  };
+  const auto identity = identity_of(dir.path("file"), false);
+  ASSERT_TRUE(identity.has_value());
+  for (const auto& name : {"symbolic", "hard", "folder/file", "folder/symbolic"}) {
+    EXPECT_EQ(identity_of(dir.path(name), true), identity) << name;
+  }
+  EXPECT_NE(identity_of(dir.path("other"), true), identity);
+  // A device is not a file: it has no identity to compare.
+  EXPECT_EQ(identity_of("/dev/null", true), std::nullopt);
+}
+
 TEST_F(PosixFileSystemTest, ReadsWritesFromTheStartAndTruncates) {
   dir.write("f", std::string(1300, 'a'));
   const auto reading = files.open_for_reading(dir.path("f"));
@@ -143,24 +168,60 @@ TEST_F(PosixFileSystemTest, CreatesAnEmptyFileOnce) {
   EXPECT_EQ(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
+// Whether SIGPIPE or SIGXFSZ is pending or held back on this thread: a write must leave
+// neither behind.
+bool write_signal_left_behind() {
+  sigset_t pending;
+  sigset_t mask;
+  ::sigpending(&pending);
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&pending, SIGPIPE) || sigismember(&pending, SIGXFSZ) ||
+         sigismember(&mask, SIGPIPE) || sigismember(&mask, SIGXFSZ);
+}
+
+// The file-size limit stands for a disk that fills up. Its signal, SIGXFSZ, ends a process
+// by default; the write must come back short and then refused instead. The limit is set in
+// a child of its own, which a regression would end.
 TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
-  // The size limit stands for a disk that fills up; its signal would end the test.
-  struct rlimit old_limit {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 700;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   ASSERT_EQ(files.create_file(dir.path("big")), HostError::none);
-  const auto writing = files.open_for_writing(dir.path("big"));
-  const std::string block(1024, 'b');
-  const auto put = files.write(writing.handle, block.data(), block.size());
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  ::signal(SIGXFSZ, old_signal);
-  EXPECT_EQ(put.bytes, 700u);
-  EXPECT_EQ(put.error, HostError::no_space);
-  files.close(writing.handle);
+  EXPECT_EXIT(
+      {
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 700;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const auto writing = files.open_for_writing(dir.path("big"));
+        const std::string block(1024, 'b');
+        const auto put = files.write(writing.handle, block.data(), block.size());
+        const auto again = files.write(writing.handle, "c", 1);
+        files.close(writing.handle);
+        const bool as_expected = put.bytes == 700 && put.error == HostError::no_space &&
+                                 again.bytes == 0 && again.error == HostError::no_space &&
+                                 !write_signal_left_behind();
+        std::_Exit(as_expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(dir.read("big").size(), 700u);
+}
+
+// A pipe whose reader has gone raises SIGPIPE, which ends a process by default; the write
+// must come back refused as a device failure instead.
+TEST_F(PosixFileSystemTest, APipeWithoutAReaderRefusesTheWrite) {
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const auto writing = files.open_for_writing(fifo);
+        ::close(reader);
+        const auto put = files.write(writing.handle, "abc", 3);
+        files.close(writing.handle);
+        const bool as_expected = writing.is_device && put.bytes == 0 &&
+                                 put.error == HostError::device_error &&
+                                 !write_signal_left_behind();
+        std::_Exit(as_expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PosixFileSystemTest, NoFreeHandleIsReported) {

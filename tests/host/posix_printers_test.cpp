@@ -1,7 +1,9 @@
 #include "host/posix_printers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -138,6 +140,24 @@ TEST_F(PosixPrintersTest, WithoutAPrintSystemThereIsNoPrinter) {
   script("lpstat", "echo 'lpstat: No destinations added.' >&2\nexit 1\n");
   PosixPrinters failing(places);
   EXPECT_EQ(failing.open(1, false).error, HostError::unit_unknown);
+}
+
+// A job's spool file that meets the file-size limit refuses the bytes; its signal,
+// SIGXFSZ, must not end the process. The limit is set in a child of its own.
+TEST_F(PosixPrintersTest, ASpoolFilePastTheFileLimitRefusesTheBytes) {
+  PosixPrinters printers(places);
+  EXPECT_EXIT(
+      {
+        const auto opened = printers.open(1, false);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 100;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const std::string page(200, 'p');
+        const auto error = printers.write(opened.handle, page);
+        std::_Exit(opened.error == HostError::none && error == HostError::device_error ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PosixPrintersTest, AJobThePrintSystemRefusesFailsTheClose) {

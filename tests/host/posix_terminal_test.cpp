@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "host/frame_renderer.h"
 
@@ -77,6 +78,17 @@ class Pty {
   void wait_typed() {
     pollfd ready{slave_, POLLIN, 0};
     ::poll(&ready, 1, 5000);
+  }
+  // Waits until at least `count` typed bytes wait on the program's side, unread.
+  void wait_typed(std::size_t count) {
+    for (int tries = 0; tries < 5000; ++tries) {
+      int waiting = 0;
+      if (::ioctl(slave_, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) >= count) {
+        return;
+      }
+      ::usleep(1000);
+    }
+    ADD_FAILURE() << "typed bytes did not arrive";
   }
 
  private:
@@ -230,6 +242,54 @@ TEST(PosixTerminalTest, ALoneEscIsTheEscKeyEvenForAPoll) {
   const InputEvent event = terminal.read_key(milliseconds(0));
   EXPECT_EQ(event.status, InputStatus::key);
   EXPECT_EQ(event.key, character(27));
+}
+
+// A sequence cut between two reads is one key, also when the rest came while the caller was
+// still busy with the keys before it (a burst of typing, a paste) and so long after the
+// first part was read: what has arrived is looked at before the wait for it is over.
+TEST(PosixTerminalTest, ASequenceSplitAcrossReadsIsOneKeyForABusyCaller) {
+  const struct {
+    std::string bytes;
+    Key key;
+  } cases[] = {
+      {"\x1b[A", Key::of_scan_code(scan_code::up)},
+      {"\x1bOD", Key::of_scan_code(scan_code::left)},
+      {"\x1b[H", Key::of_scan_code(scan_code::home)},
+      {"\x1bOF", Key::of_scan_code(scan_code::end)},
+      {"\x1b[4~", Key::of_scan_code(scan_code::end)},
+      {"\x1b[7~", Key::of_scan_code(scan_code::home)},
+      {"\x1b[3~", Key::of_scan_code(scan_code::delete_key)},
+      {"\x1bOP", Key::of_scan_code(scan_code::f1)},
+      {"\x1b[[A", Key::of_scan_code(scan_code::f1)},
+      {"\x1b[15~", Key::of_scan_code(63)},
+      {"\x1b[24~", Key::of_scan_code(scan_code::f12)},
+      {"\x1b[1;5D", Key::of_scan_code(scan_code::ctrl_left)},
+      {"\x1b[5;5~", Key::of_scan_code(scan_code::ctrl_page_up)},
+      {"\x1bOd", Key::of_scan_code(scan_code::ctrl_left)},
+      {"\x1b[Z", Key::of_scan_code(scan_code::shift_tab)},
+      {"\x1bq", Key::of_scan_code(16)},
+      {"\xc3\xa9", character(0xe9)},
+  };
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  for (const auto& c : cases) {
+    for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes) + " cut at " + std::to_string(cut));
+      // One read takes the key before and the first part; the rest comes later.
+      const std::string first = "k" + c.bytes.substr(0, cut);
+      pty.type(first);
+      pty.wait_typed(first.size());
+      const InputEvent before = terminal.read_key(milliseconds(0));
+      EXPECT_EQ(before.key, character('k'));
+      pty.type(c.bytes.substr(cut));
+      pty.wait_typed(c.bytes.size() - cut);
+      std::this_thread::sleep_for(PosixTerminal::sequence_wait + milliseconds(5));
+      const InputEvent event = terminal.read_key(milliseconds(0));
+      EXPECT_EQ(event.status, InputStatus::key);
+      EXPECT_EQ(event.key, c.key);
+      EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::timed_out);
+    }
+  }
 }
 
 TEST(PosixTerminalTest, WaitingWithoutKeysTimesOut) {

@@ -243,6 +243,32 @@ TEST(TextChannelsTest, AFileOpenOnAnotherChannelIsAlreadyOpenForOutput) {
   rig.channels.open_channel("/DEV/NULL", 2, ChannelMode::output);
 }
 
+// A second name of an open file (a link, a path through a linked folder) is the same file:
+// refused for Output before anything could empty it, and free for Input.
+TEST(TextChannelsTest, AFileOpenUnderAnotherNameIsAlreadyOpenForOutput) {
+  const host::FileIdentity same{8, 1234};
+  for (const auto first_mode : {ChannelMode::input, ChannelMode::output}) {
+    ChannelRig rig;
+    rig.files.add_file(trades, "A\r\n").identity = same;
+    rig.files.add_file("/home/user/link.txt", "A\r\n").identity = same;
+    rig.files.add_file("/home/user/other.txt", "B\r\n").identity = host::FileIdentity{8, 99};
+    rig.channels.open_channel("trades.txt", 1, first_mode);
+    EXPECT_EQ(failure_of([&] { rig.channels.open_channel("link.txt", 2, ChannelMode::output); }),
+              "File already open");
+    EXPECT_EQ(rig.files.contents_of("/home/user/link.txt"), "A\r\n");
+    EXPECT_EQ(rig.files.truncations, 0);
+    // The refused open leaves nothing open and its number free.
+    EXPECT_EQ(rig.files.open_handles(), 1);
+    rig.channels.open_channel("other.txt", 2, ChannelMode::output);
+    rig.channels.close_channel(2);
+    EXPECT_EQ(rig.files.contents_of("/home/user/other.txt"), "");
+    if (first_mode == ChannelMode::input) {
+      rig.channels.open_channel("link.txt", 3, ChannelMode::input);
+      EXPECT_EQ(rig.channels.read_line(3), "A");
+    }
+  }
+}
+
 TEST(TextChannelsTest, AnOutputFileIsEmptiedAtItsFirstWriteOutOrAtItsClose) {
   const std::string old(2000, 'o');
   {

@@ -1,0 +1,112 @@
+"""Signals from outside: SIGTERM, SIGHUP and SIGQUIT end the program by their own default
+action, after it has put the terminal back as it found it, whether they come during an
+answer or during the start-screen wait. SIGINT stands for Ctrl-Break: during an answer it
+ends the run with "*Break*"; during the start-screen wait it is no key and is ignored."""
+
+import os
+import signal
+import time
+import unittest
+
+from lotwright_run import FILE_PROMPT, StreamTestCase, TerminalTestCase, start_screen_output, title
+
+PROMPT = FILE_PROMPT.decode()
+YEAR_PROMPT = "Do you want limit computation of gains to a particular year? "
+ENDING_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+RESTORED_MODES = {"cursor shown": True, "scrolling region": (1, 25)}
+
+
+class SignalsOnTheTerminal(TerminalTestCase):
+    def start(self):
+        # SIGQUIT's default action writes a core file, which nobody here wants.
+        session = self.start_session(setup="ulimit -c 0")
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        return session
+
+    def at_the_answer(self, session, typed="abc"):
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type(typed)
+        return session.wait_for_text(5, PROMPT + typed)
+
+    def expect_ended_by(self, session, signal_number):
+        self.assertEqual(session.exit_status(), 128 + signal_number)
+        self.expect_restored(session)
+
+    def expect_restored(self, session):
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+        self.assertEqual(session.screen_modes(), RESTORED_MODES)
+
+    def test_ending_signals_during_an_answer_restore_the_terminal(self):
+        for signal_number in ENDING_SIGNALS:
+            with self.subTest(signal=signal.Signals(signal_number).name):
+                session = self.start()
+                self.at_the_answer(session)
+                os.kill(session.program_pid(), signal_number)
+                self.expect_ended_by(session, signal_number)
+                # The screen stays as it was: the answer is still to be read.
+                self.assertEqual(session.rows()[4].rstrip(), PROMPT + "abc")
+                session.close()
+
+    def test_ending_signals_during_the_start_screen_wait_restore_the_terminal(self):
+        for signal_number in ENDING_SIGNALS:
+            with self.subTest(signal=signal.Signals(signal_number).name):
+                session = self.start()
+                os.kill(session.program_pid(), signal_number)
+                self.expect_ended_by(session, signal_number)
+                self.assertIn("Press Enter to acknowledge copyright notice", session.rows()[19])
+                session.close()
+
+    def test_the_break_signal_during_an_answer_ends_with_break(self):
+        session = self.start()
+        self.at_the_answer(session)
+        session.send("Home")  # the break shows at the end of the answer, wherever the cursor was
+        os.kill(session.program_pid(), signal.SIGINT)
+        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.rows()[4].rstrip(), PROMPT + "abc*Break*")
+        self.expect_restored(session)
+
+    def test_the_break_signal_during_a_value_answer_ends_with_break(self):
+        session = self.start()
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        with open(os.path.join(session.directory, "trades.txt"), "wb") as f:
+            f.write(b"")
+        session.type("trades.txt")
+        session.send("Enter")
+        session.wait_for_text(5, YEAR_PROMPT)
+        session.type("ye")
+        session.wait_for_text(5, YEAR_PROMPT + "ye")
+        os.kill(session.program_pid(), signal.SIGINT)
+        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.rows()[4].rstrip(), YEAR_PROMPT + "ye*Break*")
+        self.expect_restored(session)
+
+    def test_the_break_signal_during_the_start_screen_wait_is_ignored(self):
+        session = self.start()
+        os.kill(session.program_pid(), signal.SIGINT)
+        time.sleep(0.3)
+        self.assertIn("Press Enter to acknowledge copyright notice", session.rows()[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
+
+class BreakInStreamMode(StreamTestCase):
+    def test_the_break_signal_during_an_answer_ends_with_break(self):
+        program = self.start_program()
+        program.send(b"\rab")
+        program.wait_for_output(title(b"Lotwright") + b"\r\n" + FILE_PROMPT)
+        os.kill(program.pid, signal.SIGINT)
+        self.assertEqual(program.wait(), 0)
+        # With both streams redirected the answer is not shown; the break is.
+        self.assertEqual(program.output(),
+                         start_screen_output() + title(b"Lotwright") + b"\r\n" + FILE_PROMPT + b"*Break*")
+        self.assertEqual(program.errors(), b"")
+
+
+if __name__ == "__main__":
+    unittest.main()
