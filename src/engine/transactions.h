@@ -32,7 +32,7 @@ struct Liquidation {
   double shares = 0.0;  // remaining shares, positive
 };
 
-// Both lists in file order; row n of the specification's lists is element n - 1.
+// Both lists in file order; the row numbered n (counted from 1) is element n - 1.
 struct TransactionLists {
   std::vector<PurchaseLot> purchases;
   std::vector<Liquidation> liquidations;
