@@ -1,8 +1,9 @@
 // Fuzz target: a whole run in-process through the host seam, with the fake terminal, clock,
-// speaker, file system and printers, any keystrokes and any transaction file. The run always
-// ends (a keystroke script that runs out ends it as a redirected input ends); its exit status
-// is 0 or the number of a failure the program knows, after the one-line failure report; and
-// every channel is closed at the end.
+// speaker, file system and printers, any keystrokes, any transaction file, and a refusal of
+// the host injected into one file or printer operation. The run always ends (a keystroke
+// script that runs out ends it as a redirected input ends); its exit status is 0 or the
+// number of a failure the program knows, after the one-line failure report; and every
+// channel is closed at the end.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,6 +54,52 @@ bool is_known_failure(int status) {
                      [status](FailureNumber n) { return static_cast<int>(n) == status; });
 }
 
+// A refusal of the host, injected into one operation of the run: the kind of operation from
+// one byte (with the refusal's category), how many bytes pass before it from another.
+void inject_fault(std::uint8_t kind_byte, std::uint8_t after_byte, testing::FakeFileSystem& files,
+                  testing::FakePrinters& printers) {
+  constexpr int categories = static_cast<int>(host::HostError::other);
+  const auto error = static_cast<host::HostError>(1 + (kind_byte / 10) % categories);
+  const std::size_t after = std::size_t{after_byte} * 8;
+  auto& trades = files.entries.at("/home/user/trades.txt");
+  auto& report = files.entries.at("/home/user/report.txt");
+  auto& printer = printers.printer(1);
+  switch (kind_byte % 10) {
+    case 1:
+      trades.read_error = error;
+      trades.read_error_after = after;
+      break;
+    case 2:
+      trades.open_error = error;
+      break;
+    case 3:
+      report.write_error = error;
+      report.write_error_after = after;
+      break;
+    case 4:
+      report.room = after;
+      break;
+    case 5:
+      report.truncate_error = error;
+      break;
+    case 6:
+      report.close_error = error;
+      break;
+    case 7:
+      printer.write_error = error;
+      printer.write_error_after = after;
+      break;
+    case 8:
+      (after_byte % 2 == 0 ? printer.open_error : printer.close_error) = error;
+      break;
+    case 9:
+      files.create_error = error;
+      break;
+    default:
+      break;  // no fault
+  }
+}
+
 // A terminal whose script, once used up, is a redirected input at its end: every further
 // read, a poll too, meets the end, so that the run cannot wait on.
 class EndingTerminal : public testing::FakeTerminal {
@@ -72,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace lotwright::fuzzing;
   FuzzInput input(data, size);
   const std::uint8_t flags = input.byte();
+  const std::uint8_t fault_kind = input.byte();
+  const std::uint8_t fault_after = input.byte();
   const std::string_view script = input.text();
   const std::string contents(input.rest());
 
@@ -81,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeSpeaker speaker;
   testing::FakeFileSystem files;
   files.add_file("/home/user/trades.txt", contents);
-  files.add_file("/home/user/old.txt", "an old report\r\n");
+  files.add_file("/home/user/report.txt", "an old report\r\n");
   files.add_directory("/home/user/reports");
   files.add_device("/dev/null");
   testing::FakePrinters printers;
   printers.printer(2).present = (flags & 4) != 0;
+  inject_fault(fault_kind, fault_after, files, printers);
   type_script(script, terminal);
 
   const int status = run_program(Host{terminal, clock, speaker, files, printers});

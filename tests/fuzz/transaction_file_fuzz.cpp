@@ -2,20 +2,24 @@
 // fake file system, then matched. The channel's lines are those of a plain model of the line
 // rules; reading the transactions ends only as specified (normally, by Cancel or a list
 // limit, or with "Overflow", "Type mismatch", or "Illegal function call" for an overlong
-// line); the lists keep their bounds; matching fails only with "Overflow" (amounts beyond
-// the range of a double); and the matched rows keep their bounds: every gain is the sales
-// amount minus the purchase amount of its row, and the pieces of a sale never hold more
-// shares than were sold.
+// line); the lists keep their bounds, and each line goes where a model of the reading rules
+// sends it; matching fails only with "Overflow" (amounts beyond the range of a double) or
+// "Type mismatch" (a date part such as a lone "%"); and the matched rows keep their bounds:
+// every gain is the sales amount minus the purchase amount of its row, and the pieces of a
+// sale never hold more shares than were sold.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/lot_matching.h"
 #include "engine/thresholds.h"
+#include "engine/transaction_reading.h"
 #include "engine/transactions.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_system.h"
@@ -27,6 +31,7 @@
 #include "fuzz/key_script.h"
 #include "support/console.h"
 #include "support/line_reader.h"
+#include "support/number_text.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 #include "support/text_channels.h"
@@ -121,6 +126,139 @@ void check_lists(const TransactionLists& lists, std::size_t long_enough_lines) {
   }
 }
 
+// The reading rules written out step by step from their description, for comparison with
+// the reader: what each line becomes, and the faults it raises. Fault k is cancelled when
+// byte k of `decisions` is "C" or "c".
+enum class ModelOutcome { skipped, purchase, liquidation, dropped, too_many, cancelled };
+
+class ReadingModel {
+ public:
+  explicit ReadingModel(std::string_view decisions) : decisions_(decisions) {}
+
+  // Failures of the number columns pass through.
+  ModelOutcome take(const std::string& line) {
+    if (line.size() < 60) return ModelOutcome::skipped;
+    const std::string date = line.substr(0, 6);
+    double amount = parse_number(line.substr(29, 10));
+    double price = parse_number(line.substr(40, 10));
+    double shares = parse_number(line.substr(51, 9));
+    const double money = static_cast<double>(0.005f);
+    const double share = static_cast<double>(0.0005f);
+    if (std::fabs(amount) < money || std::fabs(price) < money || std::fabs(shares) < share) {
+      return ModelOutcome::skipped;
+    }
+    if (below(date, last_date_)) {
+      if (fault("File is not in date order")) return ModelOutcome::cancelled;
+      amount = price = shares = 0.0;
+    }
+    last_date_ = date;
+    if ((shares < 0.0 && amount > 0.0) || (shares > 0.0 && amount < 0.0)) {
+      if (fault("Amount and shares must have the same sign")) return ModelOutcome::cancelled;
+      amount = price = shares = 0.0;
+    }
+    if (shares < -money) {
+      if (lists.liquidations.size() == 100) return ModelOutcome::too_many;
+      lists.liquidations.push_back({date, 0.0 - amount, price, 0.0 - shares});
+      return ModelOutcome::liquidation;
+    }
+    if (shares > money) {
+      if (lists.purchases.size() == 100) return ModelOutcome::too_many;
+      lists.purchases.push_back({date, amount, price, shares});
+      return ModelOutcome::purchase;
+    }
+    return ModelOutcome::dropped;
+  }
+
+  TransactionLists lists;
+  std::vector<std::string> faults;
+
+ private:
+  // Text below text, by character codes from the left.
+  static bool below(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  }
+  // Whether the fault is cancelled.
+  bool fault(std::string_view message) {
+    const std::size_t k = faults.size();
+    faults.emplace_back(message);
+    return k < decisions_.size() && (decisions_[k] == 'C' || decisions_[k] == 'c');
+  }
+
+  std::string_view decisions_;
+  std::string last_date_ = "000000";
+};
+
+bool same_lists(const TransactionLists& a, const TransactionLists& b) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const auto same = [&](const auto& x, const auto& y) {
+    return x.date == y.date && bits(x.amount) == bits(y.amount) && bits(x.price) == bits(y.price) &&
+           bits(x.shares) == bits(y.shares);
+  };
+  return std::equal(a.purchases.begin(), a.purchases.end(), b.purchases.begin(), b.purchases.end(),
+                    same) &&
+         std::equal(a.liquidations.begin(), a.liquidations.end(), b.liquidations.begin(),
+                    b.liquidations.end(), same);
+}
+
+// The reader's rules, line by line, against the model's, with the same fault decisions.
+void check_reading_rules(const std::vector<std::string>& lines, std::string_view decisions) {
+  struct Cancel {};
+  TransactionLists lists;
+  std::vector<std::string> faults;
+  TransactionReading reading(lists, [&](std::string_view, std::string_view message) {
+    const std::size_t k = faults.size();
+    faults.emplace_back(message);
+    if (k < decisions.size() && (decisions[k] == 'C' || decisions[k] == 'c')) throw Cancel{};
+  });
+  ReadingModel model(decisions);
+  for (const std::string& line : lines) {
+    if (is_too_long(line)) return;
+    std::optional<ModelOutcome> expected;
+    std::optional<int> expected_failure;
+    try {
+      expected = model.take(line);
+    } catch (const RunFailure& failure) {
+      expected_failure = failure.number();
+    }
+    std::optional<ModelOutcome> outcome;
+    std::optional<int> failure_number;
+    try {
+      switch (reading.take_line(line)) {
+        case LineOutcome::short_line:
+        case LineOutcome::no_value:
+          outcome = ModelOutcome::skipped;
+          break;
+        case LineOutcome::purchase:
+          outcome = ModelOutcome::purchase;
+          break;
+        case LineOutcome::liquidation:
+          outcome = ModelOutcome::liquidation;
+          break;
+        case LineOutcome::dropped:
+          outcome = ModelOutcome::dropped;
+          break;
+        case LineOutcome::too_many_purchases:
+        case LineOutcome::too_many_liquidations:
+          outcome = ModelOutcome::too_many;
+          break;
+      }
+    } catch (const Cancel&) {
+      outcome = ModelOutcome::cancelled;
+    } catch (const RunFailure& failure) {
+      failure_number = failure.number();
+    }
+    check(outcome == expected && failure_number == expected_failure,
+          "each line goes where the reading rules send it");
+    check(faults == model.faults, "each fault is the one the reading rules name");
+    check(same_lists(lists, model.lists), "the lists hold what the reading rules store");
+    if (!outcome || *outcome == ModelOutcome::cancelled || *outcome == ModelOutcome::too_many) {
+      return;
+    }
+  }
+}
+
 bool same_row(const GainRow& a, const GainRow& b) {
   const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
   return a.bought == b.bought && a.sold == b.sold && bits(a.shares) == bits(b.shares) &&
@@ -136,6 +274,21 @@ bool starts_with_rows(const TermTable& table, const TermTable& prefix) {
   return true;
 }
 
+bool has_unreadable_date(const TransactionLists& lists) {
+  const auto unreadable = [](const std::string& date) {
+    try {
+      date_parts(date);
+    } catch (const RunFailure&) {
+      return true;
+    }
+    return false;
+  };
+  return std::any_of(lists.purchases.begin(), lists.purchases.end(),
+                     [&](const PurchaseLot& lot) { return unreadable(lot.date); }) ||
+         std::any_of(lists.liquidations.begin(), lists.liquidations.end(),
+                     [&](const Liquidation& sale) { return unreadable(sale.date); });
+}
+
 // Matching all the sales, and matching the first k of them for each k: the rows of the first
 // k - 1 sales come first, and the rows that sale k adds are its pieces.
 void check_matching(const TransactionLists& read) {
@@ -144,8 +297,11 @@ void check_matching(const TransactionLists& read) {
   try {
     match_lots(lists, short_term, long_term);
   } catch (const RunFailure& failure) {
-    check(failure.number() == static_cast<int>(FailureNumber::overflow),
-          "matching fails only with Overflow");
+    check(failure.number() == static_cast<int>(FailureNumber::overflow) ||
+              (failure.number() == static_cast<int>(FailureNumber::type_mismatch) &&
+               has_unreadable_date(read)),
+          "matching fails only with Overflow, or with Type mismatch for a date part such as "
+          "a lone %");
     return;
   }
   const std::size_t rows = short_term.rows.size() + long_term.rows.size();
@@ -261,6 +417,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(channels.channel_at_end(transaction_channel), "reading goes to the end of the file");
   }
   check_lists(lists, long_enough);
+  check_reading_rules(lines, script);
   channels.close_all_channels();
   check(files.open_handles() == 0, "closing every channel releases every handle");
 
