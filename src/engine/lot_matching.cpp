@@ -5,6 +5,7 @@
 
 #include "engine/thresholds.h"
 #include "support/number_text.h"
+#include "support/overflow_check.h"
 #include "support/rounding.h"
 
 namespace lotwright {
@@ -58,24 +59,26 @@ void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_
 
       // The last piece of a purchase takes its whole remaining amount, and the last piece
       // of a sale its whole remaining proceeds, so the pieces add up to the amounts read.
+      // Amounts and prices of any size can be read, so a product, a remainder (a negative
+      // price makes it grow) or a gain may leave the range of a double: "Overflow".
       double cost = 0.0;
       if (lot.shares < share_threshold) {
         first_open = p + 1;
         cost = lot.amount;
       } else {
-        cost = round2(lot.price * matched);
+        cost = round2(overflow_checked(lot.price * matched));
       }
-      lot.amount -= cost;
+      lot.amount = overflow_checked(lot.amount - cost);
 
       double proceeds = 0.0;
       if (sale.shares < share_threshold) {
         proceeds = sale.amount;
       } else {
-        proceeds = round2(sale.price * matched);
+        proceeds = round2(overflow_checked(sale.price * matched));
       }
-      sale.amount -= proceeds;
+      sale.amount = overflow_checked(sale.amount - proceeds);
 
-      GainRow row{lot.date, sale.date, matched, proceeds, cost, proceeds - cost};
+      GainRow row{lot.date, sale.date, matched, proceeds, cost, overflow_checked(proceeds - cost)};
       TermTable& table =
           is_long_term(holding_value(bought, sold), bought.year) ? long_term : short_term;
       table.rows.push_back(std::move(row));

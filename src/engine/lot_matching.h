@@ -35,6 +35,8 @@ struct DateParts {
 // Characters 1-2, 3-4 and 5-6, each through parse_number and round_to_int16.
 DateParts date_parts(std::string_view date);
 
+// Fails with "Overflow" when a cost or proceeds product, a remaining amount or a gain leaves
+// the range of a double.
 void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term);
 
 }  // namespace lotwright

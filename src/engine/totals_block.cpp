@@ -1,21 +1,23 @@
 #include "engine/totals_block.h"
 
+#include "support/overflow_check.h"
 #include "support/rounding.h"
 
 namespace lotwright {
 
+// A sum beyond the range of a double fails with "Overflow" before it is stored.
 void TotalsBlock::add(const GainRow& row) {
-  shares += row.shares;
-  sales_amount += row.sales_amount;
-  purchase_amount += row.purchase_amount;
-  gain += row.gain;
+  shares = overflow_checked(shares + row.shares);
+  sales_amount = overflow_checked(sales_amount + row.sales_amount);
+  purchase_amount = overflow_checked(purchase_amount + row.purchase_amount);
+  gain = overflow_checked(gain + row.gain);
 }
 
 void TotalsBlock::add(const TotalsBlock& other) {
-  shares += other.shares;
-  sales_amount += other.sales_amount;
-  purchase_amount += other.purchase_amount;
-  gain += other.gain;
+  shares = overflow_checked(shares + other.shares);
+  sales_amount = overflow_checked(sales_amount + other.sales_amount);
+  purchase_amount = overflow_checked(purchase_amount + other.purchase_amount);
+  gain = overflow_checked(gain + other.gain);
 }
 
 TotalsBlock TotalsBlock::rounded() const {

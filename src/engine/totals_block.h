@@ -13,6 +13,7 @@ struct TotalsBlock {
   double purchase_amount = 0.0;
   double gain = 0.0;
 
+  // Fail with "Overflow" when a sum leaves the range of a double.
   void add(const GainRow& row);
   void add(const TotalsBlock& other);
   // The printed values: round_thousandths of the shares, round2 of the three amounts.

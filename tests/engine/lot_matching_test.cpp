@@ -183,6 +183,38 @@ TEST(MatchLots, TablesGrowPastFiftyRows) {
   }
 }
 
+// Amounts and prices of any size can be read; arithmetic that leaves the range of a double
+// fails with "Overflow" instead of carrying an infinity into the tables.
+TEST(MatchLots, ArithmeticBeyondTheRangeOfADoubleFailsWithOverflow) {
+  struct Case {
+    const char* name;
+    PurchaseLot purchase;
+    Liquidation sale;
+  };
+  const Case cases[] = {
+      {"the cost product", {"860101", 1e300, 1e300, 2e300}, {"870101", 1e300, 1.0, 1e300}},
+      {"the proceeds product", {"860101", 1.0, 1.0, 1e300}, {"870101", 1.0, 1e300, 2e300}},
+      // A negative sale price makes the proceeds of a piece negative and the rest grow.
+      {"the remaining proceeds", {"860101", 1.0, 1.0, 1.0}, {"870101", 1.5e308, -1e308, 2.0}},
+      {"the gain", {"860101", 1e308, 1.0, 1.0}, {"870101", 1.0, -1e308, 2.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionLists lists{{c.purchase}, {c.sale}};
+    TermTable short_term;
+    TermTable long_term;
+    try {
+      match_lots(lists, short_term, long_term);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.number(), 6);
+      EXPECT_EQ(failure.message(), "Overflow");
+    }
+    EXPECT_TRUE(short_term.rows.empty());
+    EXPECT_TRUE(long_term.rows.empty());
+  }
+}
+
 TEST(DateParts, CutsTwoCharactersEach) {
   struct Case {
     const char* date;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_failure.h"
+
 namespace lotwright {
 namespace {
 
@@ -39,6 +41,25 @@ TEST(TotalsBlock, SumsAreStoredUnroundedAsDoubles) {
   total.add(block);
   expect_bits(total,
               {0x3FE3333333333334, 0x3FE3333333333334, 0x3FF9999999999999, 0x3FE3333333333334});
+}
+
+TEST(TotalsBlock, ASumBeyondTheRangeOfADoubleFailsWithOverflow) {
+  const auto expect_overflow = [](auto add) {
+    try {
+      add();
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.number(), 6);
+      EXPECT_EQ(failure.message(), "Overflow");
+    }
+  };
+  TotalsBlock block;
+  const GainRow large{"860115", "870301", 1.0, 1e308, 1.0, 1e308 - 1.0};
+  block.add(large);
+  expect_overflow([&] { block.add(large); });
+  TotalsBlock total;
+  total.add(TotalsBlock{1e308, 1.0, 1.0, 1.0});
+  expect_overflow([&] { total.add(TotalsBlock{1e308, 1.0, 1.0, 1.0}); });
 }
 
 TEST(TotalsBlock, RoundsSharesToThousandthsAndMoneyToTheCent) {

@@ -1,0 +1,21 @@
+// Double arithmetic under the runtime's rule: a result beyond the range of a double is no
+// value but the failure "Overflow", so that an infinity never reaches a table, a total or a
+// report line.
+#pragma once
+
+#include <cmath>
+#include <source_location>
+
+#include "support/run_failure.h"
+
+namespace lotwright {
+
+// The result of one operation on finite doubles, passed through unchanged; an overflowed
+// (infinite, or NaN from infinities) result raises "Overflow" with the caller's address.
+inline double overflow_checked(double result,
+                               std::source_location site = std::source_location::current()) {
+  if (!std::isfinite(result)) throw RunFailure(FailureNumber::overflow, site);
+  return result;
+}
+
+}  // namespace lotwright

@@ -1,0 +1,426 @@
+// Fuzz target: a transaction file of any bytes, read through a real channel table over the
+// fake file system, then matched. The channel's lines are those of a plain model of the line
+// rules; reading the transactions ends only as specified (normally, by Cancel or a list
+// limit, or with "Overflow", "Type mismatch", or "Illegal function call" for an overlong
+// line); the lists keep their bounds, and each line goes where a model of the reading rules
+// sends it; matching fails only with "Overflow" (amounts beyond the range of a double) or
+// "Type mismatch" (a date part such as a lone "%"); and the matched rows keep their bounds:
+// every gain is the sales amount minus the purchase amount of its row, and the pieces of a
+// sale never hold more shares than were sold.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/lot_matching.h"
+#include "engine/thresholds.h"
+#include "engine/transaction_reading.h"
+#include "engine/transactions.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_file_system.h"
+#include "fakes/fake_printers.h"
+#include "fakes/fake_speaker.h"
+#include "fakes/fake_terminal.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/key_script.h"
+#include "support/console.h"
+#include "support/line_reader.h"
+#include "support/number_text.h"
+#include "support/program_end.h"
+#include "support/run_failure.h"
+#include "support/text_channels.h"
+
+namespace lotwright::fuzzing {
+namespace {
+
+// The record lengths tried: the program's default block of 512, and blocks that put the
+// line ends at every place in a block.
+constexpr std::array<int, 8> record_lengths{-1, 1, 2, 3, 7, 64, 511, 513};
+constexpr int model_channel = 3;
+
+// A terminal whose script, once used up, answers Enter: every dialogue ends, and the reading
+// never meets the end of the keyboard input.
+class AnsweringTerminal : public testing::FakeTerminal {
+ public:
+  using FakeTerminal::FakeTerminal;
+  host::InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override {
+    if (events.empty()) return {host::InputStatus::key, host::Key::of_character('\r')};
+    return FakeTerminal::read_key(timeout);
+  }
+};
+
+// The lines of a text as the line rules give them, character by character: SUB ends a disk
+// file's text; CR ends a line, with an LF right after it; an LF stays, with the LFs right
+// after it and a CR after those; NUL is dropped.
+std::vector<std::string> model_lines(std::string_view bytes, bool sub_ends_text) {
+  if (sub_ends_text) bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::string line;
+    while (i < bytes.size()) {
+      const char c = bytes[i++];
+      if (c == '\r') {
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
+        break;
+      }
+      if (c == '\n') {
+        line += c;
+        while (i < bytes.size() && bytes[i] == '\n') line += bytes[i++];
+        if (i < bytes.size() && bytes[i] == '\r') line += bytes[i++];
+      } else if (c != '\0') {
+        line += c;
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+bool is_too_long(const std::string& line) {
+  return line.size() > longest_line;
+}
+
+// The channel gives the model's lines, and "Illegal function call" at the first overlong one.
+void check_lines(ChannelTable& channels, const std::vector<std::string>& expected) {
+  for (const std::string& line : expected) {
+    check(!channels.channel_at_end(model_channel), "the end test is false before a line");
+    if (is_too_long(line)) {
+      try {
+        channels.read_line(model_channel);
+      } catch (const RunFailure& failure) {
+        check(failure.number() == static_cast<int>(FailureNumber::illegal_function_call),
+              "an overlong line fails with Illegal function call");
+        return;
+      }
+      check(false, "an overlong line fails");
+    }
+    check(channels.read_line(model_channel) == line, "each line is the model's line");
+  }
+  check(channels.channel_at_end(model_channel), "the end test is true after the last line");
+}
+
+void check_lists(const TransactionLists& lists, std::size_t long_enough_lines) {
+  check(lists.purchases.size() <= transaction_list_limit &&
+            lists.liquidations.size() <= transaction_list_limit,
+        "each list holds at most 100 rows");
+  check(lists.purchases.size() + lists.liquidations.size() <= long_enough_lines,
+        "only lines of 60 characters or more are stored");
+  for (const PurchaseLot& lot : lists.purchases) {
+    check(lot.date.size() == 6, "a purchase's date has 6 characters");
+    check(lot.shares > purchase_threshold, "a purchase has more than 0.005 shares");
+    check(lot.amount >= money_threshold && std::fabs(lot.price) >= money_threshold,
+          "a purchase has a positive amount and a price");
+  }
+  for (const Liquidation& sale : lists.liquidations) {
+    check(sale.date.size() == 6, "a sale's date has 6 characters");
+    check(sale.shares > -sale_threshold, "a sale has more than 0.005 shares, made positive");
+    check(sale.amount >= money_threshold && std::fabs(sale.price) >= money_threshold,
+          "a sale has positive proceeds and a price");
+  }
+}
+
+// The reading rules written out step by step from their description, for comparison with
+// the reader: what each line becomes, and the faults it raises. Fault k is cancelled when
+// byte k of `decisions` is "C" or "c".
+enum class ModelOutcome { skipped, purchase, liquidation, dropped, too_many, cancelled };
+
+class ReadingModel {
+ public:
+  explicit ReadingModel(std::string_view decisions) : decisions_(decisions) {}
+
+  // Failures of the number columns pass through.
+  ModelOutcome take(const std::string& line) {
+    if (line.size() < 60) return ModelOutcome::skipped;
+    const std::string date = line.substr(0, 6);
+    double amount = parse_number(line.substr(29, 10));
+    double price = parse_number(line.substr(40, 10));
+    double shares = parse_number(line.substr(51, 9));
+    const double money = static_cast<double>(0.005f);
+    const double share = static_cast<double>(0.0005f);
+    if (std::fabs(amount) < money || std::fabs(price) < money || std::fabs(shares) < share) {
+      return ModelOutcome::skipped;
+    }
+    if (below(date, last_date_)) {
+      if (fault("File is not in date order")) return ModelOutcome::cancelled;
+      amount = price = shares = 0.0;
+    }
+    last_date_ = date;
+    if ((shares < 0.0 && amount > 0.0) || (shares > 0.0 && amount < 0.0)) {
+      if (fault("Amount and shares must have the same sign")) return ModelOutcome::cancelled;
+      amount = price = shares = 0.0;
+    }
+    if (shares < -money) {
+      if (lists.liquidations.size() == 100) return ModelOutcome::too_many;
+      lists.liquidations.push_back({date, 0.0 - amount, price, 0.0 - shares});
+      return ModelOutcome::liquidation;
+    }
+    if (shares > money) {
+      if (lists.purchases.size() == 100) return ModelOutcome::too_many;
+      lists.purchases.push_back({date, amount, price, shares});
+      return ModelOutcome::purchase;
+    }
+    return ModelOutcome::dropped;
+  }
+
+  TransactionLists lists;
+  std::vector<std::string> faults;
+
+ private:
+  // Text below text, by character codes from the left.
+  static bool below(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  }
+  // Whether the fault is cancelled.
+  bool fault(std::string_view message) {
+    const std::size_t k = faults.size();
+    faults.emplace_back(message);
+    return k < decisions_.size() && (decisions_[k] == 'C' || decisions_[k] == 'c');
+  }
+
+  std::string_view decisions_;
+  std::string last_date_ = "000000";
+};
+
+bool same_lists(const TransactionLists& a, const TransactionLists& b) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const auto same = [&](const auto& x, const auto& y) {
+    return x.date == y.date && bits(x.amount) == bits(y.amount) && bits(x.price) == bits(y.price) &&
+           bits(x.shares) == bits(y.shares);
+  };
+  return std::equal(a.purchases.begin(), a.purchases.end(), b.purchases.begin(), b.purchases.end(),
+                    same) &&
+         std::equal(a.liquidations.begin(), a.liquidations.end(), b.liquidations.begin(),
+                    b.liquidations.end(), same);
+}
+
+// The reader's rules, line by line, against the model's, with the same fault decisions.
+void check_reading_rules(const std::vector<std::string>& lines, std::string_view decisions) {
+  struct Cancel {};
+  TransactionLists lists;
+  std::vector<std::string> faults;
+  TransactionReading reading(lists, [&](std::string_view, std::string_view message) {
+    const std::size_t k = faults.size();
+    faults.emplace_back(message);
+    if (k < decisions.size() && (decisions[k] == 'C' || decisions[k] == 'c')) throw Cancel{};
+  });
+  ReadingModel model(decisions);
+  for (const std::string& line : lines) {
+    if (is_too_long(line)) return;
+    std::optional<ModelOutcome> expected;
+    std::optional<int> expected_failure;
+    try {
+      expected = model.take(line);
+    } catch (const RunFailure& failure) {
+      expected_failure = failure.number();
+    }
+    std::optional<ModelOutcome> outcome;
+    std::optional<int> failure_number;
+    try {
+      switch (reading.take_line(line)) {
+        case LineOutcome::short_line:
+        case LineOutcome::no_value:
+          outcome = ModelOutcome::skipped;
+          break;
+        case LineOutcome::purchase:
+          outcome = ModelOutcome::purchase;
+          break;
+        case LineOutcome::liquidation:
+          outcome = ModelOutcome::liquidation;
+          break;
+        case LineOutcome::dropped:
+          outcome = ModelOutcome::dropped;
+          break;
+        case LineOutcome::too_many_purchases:
+        case LineOutcome::too_many_liquidations:
+          outcome = ModelOutcome::too_many;
+          break;
+      }
+    } catch (const Cancel&) {
+      outcome = ModelOutcome::cancelled;
+    } catch (const RunFailure& failure) {
+      failure_number = failure.number();
+    }
+    check(outcome == expected && failure_number == expected_failure,
+          "each line goes where the reading rules send it");
+    check(faults == model.faults, "each fault is the one the reading rules name");
+    check(same_lists(lists, model.lists), "the lists hold what the reading rules store");
+    if (!outcome || *outcome == ModelOutcome::cancelled || *outcome == ModelOutcome::too_many) {
+      return;
+    }
+  }
+}
+
+bool same_row(const GainRow& a, const GainRow& b) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  return a.bought == b.bought && a.sold == b.sold && bits(a.shares) == bits(b.shares) &&
+         bits(a.sales_amount) == bits(b.sales_amount) &&
+         bits(a.purchase_amount) == bits(b.purchase_amount) && bits(a.gain) == bits(b.gain);
+}
+
+bool starts_with_rows(const TermTable& table, const TermTable& prefix) {
+  if (prefix.rows.size() > table.rows.size()) return false;
+  for (std::size_t i = 0; i < prefix.rows.size(); ++i) {
+    if (!same_row(table.rows[i], prefix.rows[i])) return false;
+  }
+  return true;
+}
+
+bool has_unreadable_date(const TransactionLists& lists) {
+  const auto unreadable = [](const std::string& date) {
+    try {
+      date_parts(date);
+    } catch (const RunFailure&) {
+      return true;
+    }
+    return false;
+  };
+  return std::any_of(lists.purchases.begin(), lists.purchases.end(),
+                     [&](const PurchaseLot& lot) { return unreadable(lot.date); }) ||
+         std::any_of(lists.liquidations.begin(), lists.liquidations.end(),
+                     [&](const Liquidation& sale) { return unreadable(sale.date); });
+}
+
+// Matching all the sales, and matching the first k of them for each k: the rows of the first
+// k - 1 sales come first, and the rows that sale k adds are its pieces.
+void check_matching(const TransactionLists& read) {
+  TransactionLists lists = read;
+  TermTable short_term, long_term;
+  try {
+    match_lots(lists, short_term, long_term);
+  } catch (const RunFailure& failure) {
+    check(failure.number() == static_cast<int>(FailureNumber::overflow) ||
+              (failure.number() == static_cast<int>(FailureNumber::type_mismatch) &&
+               has_unreadable_date(read)),
+          "matching fails only with Overflow, or with Type mismatch for a date part such as "
+          "a lone %");
+    return;
+  }
+  const std::size_t rows = short_term.rows.size() + long_term.rows.size();
+  check(rows <= read.purchases.size() + read.liquidations.size(),
+        "each piece uses up a purchase or covers a sale");
+  for (const TermTable* table : {&short_term, &long_term}) {
+    for (const GainRow& row : table->rows) {
+      check(std::bit_cast<std::uint64_t>(row.gain) ==
+                std::bit_cast<std::uint64_t>(row.sales_amount - row.purchase_amount),
+            "every gain is the sales amount minus the purchase amount of its row");
+      check(row.shares > 0.0, "every piece holds shares");
+    }
+  }
+
+  std::size_t short_seen = 0;
+  std::size_t long_seen = 0;
+  for (std::size_t k = 1; k <= read.liquidations.size(); ++k) {
+    TransactionLists prefix{
+        read.purchases,
+        {read.liquidations.begin(), read.liquidations.begin() + static_cast<long>(k)}};
+    TermTable short_prefix, long_prefix;
+    match_lots(prefix, short_prefix, long_prefix);
+    check(starts_with_rows(short_term, short_prefix) && starts_with_rows(long_term, long_prefix),
+          "the rows of the earlier sales do not depend on the later ones");
+    check(short_prefix.rows.size() >= short_seen && long_prefix.rows.size() >= long_seen,
+          "a sale takes nothing from the rows before it");
+
+    const Liquidation& sale = read.liquidations[k - 1];
+    double pieces = 0.0;
+    const auto take_pieces = [&](const TermTable& table, std::size_t from) {
+      for (std::size_t i = from; i < table.rows.size(); ++i) {
+        const GainRow& row = table.rows[i];
+        check(row.sold == sale.date, "a piece carries the date of its sale");
+        check(row.shares <= sale.shares, "a piece holds no more shares than the sale");
+        pieces += row.shares;
+      }
+    };
+    take_pieces(short_prefix, short_seen);
+    take_pieces(long_prefix, long_seen);
+    // The remaining shares are each rounded once as pieces come off; the pieces may exceed
+    // the sale by those roundings alone.
+    check(pieces <= sale.shares * (1 + 0x1p-40), "the pieces never hold more shares than sold");
+    short_seen = short_prefix.rows.size();
+    long_seen = long_prefix.rows.size();
+  }
+  check(short_seen == short_term.rows.size() && long_seen == long_term.rows.size(),
+        "every row belongs to a sale");
+}
+
+}  // namespace
+}  // namespace lotwright::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lotwright;
+  using namespace lotwright::fuzzing;
+  FuzzInput input(data, size);
+  const int record_length = record_lengths[input.choice(record_lengths.size())];
+  const std::uint8_t flags = input.byte();
+  const bool input_is_terminal = (flags & 1) != 0;
+  const bool output_is_terminal = (flags & 2) != 0;
+  const bool host_device = (flags & 4) != 0;
+  const std::string_view script = input.text();
+  const std::string contents(input.rest());
+
+  testing::FakeClock clock;
+  AnsweringTerminal terminal(input_is_terminal, output_is_terminal);
+  terminal.link_clock(clock);
+  testing::FakeSpeaker speaker;
+  testing::FakeFileSystem files;
+  testing::FakePrinters printers;
+  if (host_device) {
+    files.add_device("/home/user/trades.txt", contents);
+  } else {
+    files.add_file("/home/user/trades.txt", contents);
+  }
+  Console console(terminal, clock, speaker);
+  ChannelTable channels(console, terminal, files, printers);
+  type_script(script, terminal, {.end_of_input_allowed = false});
+
+  const std::vector<std::string> lines = model_lines(contents, !host_device);
+  channels.open_channel("trades.txt", model_channel, ChannelMode::input, record_length);
+  check_lines(channels, lines);
+  channels.close_channel(model_channel);
+
+  bool overlong = false;
+  std::size_t long_enough = 0;
+  for (const std::string& line : lines) {
+    if (is_too_long(line)) {
+      overlong = true;
+      break;
+    }
+    if (line.size() >= 60) ++long_enough;
+  }
+
+  channels.open_channel("trades.txt", transaction_channel, ChannelMode::input, record_length);
+  TransactionLists lists;
+  bool read_to_end = false;
+  try {
+    read_transactions(console, channels, lists);
+    read_to_end = true;
+  } catch (const ProgramEnd& end) {
+    check(end.exit_status == 0, "Cancel and the list limits end with status 0");
+  } catch (const RunFailure& failure) {
+    const int number = failure.number();
+    check(number == static_cast<int>(FailureNumber::overflow) ||
+              number == static_cast<int>(FailureNumber::type_mismatch) ||
+              (overlong && number == static_cast<int>(FailureNumber::illegal_function_call)),
+          "reading fails only with Overflow, Type mismatch or, at an overlong line, Illegal "
+          "function call");
+  }
+  if (read_to_end) {
+    check(!overlong, "an overlong line does not pass");
+    check(channels.channel_at_end(transaction_channel), "reading goes to the end of the file");
+  }
+  check_lists(lists, long_enough);
+  check_reading_rules(lines, script);
+  channels.close_all_channels();
+  check(files.open_handles() == 0, "closing every channel releases every handle");
+
+  check_matching(lists);
+  return 0;
+}
