@@ -1,4 +1,4 @@
-// Double arithmetic under the runtime's rule: a result beyond the range of a double is no
+// Money arithmetic with overflow as a failure: a result beyond the range of a double is no
 // value but the failure "Overflow", so that an infinity never reaches a table, a total or a
 // report line.
 #pragma once
