@@ -1,6 +1,6 @@
 // Fuzz target: a transaction file of any bytes, read through a real channel table over the
 // fake file system, then matched. The channel's lines are those of a plain model of the line
-// rules; reading the transactions ends only as specified (normally, by Cancel or a list
+// rules; reading the transactions ends only in the ways it may (normally, by Cancel or a list
 // limit, or with "Overflow", "Type mismatch", or "Illegal function call" for an overlong
 // line); the lists keep their bounds, and each line goes where a model of the reading rules
 // sends it; matching fails only with "Overflow" (amounts beyond the range of a double) or

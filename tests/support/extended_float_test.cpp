@@ -229,7 +229,7 @@ TEST(ExtendedFloat, ComparisonOrdersBySignedValue) {
   EXPECT_TRUE(make({true, top_bit + 1, 0}) < make({true, top_bit, 0}));
 }
 
-// ---- Comparisons with the x87 extended format, which rounds exactly as specified ----------
+// ---- Comparisons with the x87 extended format, which rounds exactly as ours must ----------
 
 #if LDBL_MANT_DIG == 64
 
