@@ -45,6 +45,7 @@ DecimalText scan_decimal(std::string_view text, std::size_t start) {
   bool negative = false;
   bool has_digit = false;
   bool has_point = false;
+  bool second_point = false;  // a second "." ended the number before any exponent part
   skip_blanks();
   char c = current();
   if (c == '+' || c == '-') {
@@ -85,7 +86,9 @@ DecimalText scan_decimal(std::string_view text, std::size_t start) {
         skip_blanks();
         continue;
       }
-      // A second point ends the digits; it is taken only when no digit came before it.
+      // A second point ends the number, so no exponent part follows (a type suffix may); it
+      // is taken only when no digit came before it.
+      second_point = true;
       if (!has_digit) end = ++p;
     }
     break;
@@ -104,7 +107,7 @@ DecimalText scan_decimal(std::string_view text, std::size_t start) {
 
   skip_blanks();
   c = current();
-  if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+  if (!second_point && (c == 'E' || c == 'e' || c == 'D' || c == 'd')) {
     result.has_exponent_letter = true;
     end = ++p;
     skip_blanks();

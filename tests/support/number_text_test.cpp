@@ -100,6 +100,12 @@ TEST(NumberText, DecimalFormsInDetail) {
       {"+.5", 0x3FE0000000000000, end_of_text},
       {".", 0, end_of_text},
       {"..5", 0, 2},
+      // A second point ends the number: no exponent part after it, only a type suffix.
+      {"..E5", 0, 2},
+      {". . d-3", 0, 3},
+      {"..E5%", 0, 2},
+      {".. #", 0, end_of_text},
+      {"1.2.E5", 0x3FF3333333333333, 3},
       {"-.", 0, end_of_text},
       {"1.5E+", 0x3FF8000000000000, end_of_text},
       {"-0.0E5", 0, end_of_text},
@@ -184,6 +190,11 @@ TEST(NumberText, Failures) {
       {"2147483648&", type_mismatch},
       {"1E2%", type_mismatch},
       {"1E999%", type_mismatch},  // the suffix is judged before the overflow
+      {"-32769%", type_mismatch},
+      {"-2147483649&", type_mismatch},
+      {"..%", type_mismatch},  // a suffix after the second point is still taken
+      // A carriage return is no leading blank: the "&" after it is a suffix, not a prefix.
+      {"\r&H10", type_mismatch},
       {"  -  12 . 5 E + 1 %", type_mismatch},
       {"&H10000%", type_mismatch},
       {"&H-8001%", type_mismatch},
@@ -222,6 +233,11 @@ TEST(NumberText, CharacterLimit) {
 
   const std::string suffix_at_256 = std::string(255, '1') + "%";
   EXPECT_EQ(scan_number(suffix_at_256).end, 255u);  // not taken, so no "Type mismatch"
+
+  // A carriage return is skipped as a blank inside the number, not before it: it is one of
+  // the 255 characters.
+  EXPECT_EQ(scan_number("\r" + ones).end, 255u);
+  EXPECT_EQ(scan_number(" \t\n\r" + ones).end, 258u);
 
   const std::string prefixed = "&H" + std::string(254, '0') + "1F";
   const NumberScan scan = scan_number(prefixed);
