@@ -109,6 +109,7 @@ TEST(ValueAnswers, AskIntegerReadsOne16BitInteger) {
       {"1,987", {}, {}},
       {"x", {}, {}},
       {"87 88x", {}, {}},
+      {"..E5", {}, {}},  // a second point ends the number: the exponent part is left over
   };
   const std::string prompt = "Please enter year for computation of gains: ";
   expect_answers<std::int16_t>(cases, prompt, "7", std::int16_t{7}, [&](Console& console) {
