@@ -151,6 +151,7 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
       {"800301", "830228", true},   // 3527: across several years
       {"890101", "910101", true},   // 2400
       {"991201", "000601", false},  // the year 00 is not after 99: -600
+      {"870601", "880101", true},   // 700: the purchase year as read, 87, not the 88 it is moved to
       {"870101", "871231", true},   // 1130
       {"880101", "881231", false},  // 1130
   };
@@ -238,11 +239,15 @@ TEST(DateParts, CutsTwoCharactersEach) {
 }
 
 TEST(DateParts, APartThatCannotBeConvertedFails) {
-  try {
-    date_parts("87%%01");
-    ADD_FAILURE() << "no failure";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.message(), "Type mismatch");
+  // A "%" with no digit before it, in each of the three parts.
+  for (const char* date : {"% 0301", "87%%01", "8703 %"}) {
+    SCOPED_TRACE(date);
+    try {
+      date_parts(date);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.message(), "Type mismatch");
+    }
   }
 }
 

@@ -286,6 +286,33 @@ TEST(TransactionReading, EachListHoldsAHundredRows) {
   }
 }
 
+// A full list is only noticed when a line has passed its checks and is about to be stored:
+// the dialogue comes first, and a line that is ignored or dropped does not reach the limit.
+TEST(TransactionReading, AFullListIsNoticedOnlyWhenALineWouldBeStored) {
+  using enum LineOutcome;
+  Reader reader;
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(reader.reading.take_line(bought("870301")), purchase);
+  const std::string out_of_order = bought("870201");
+  const std::string mixed_signs_line = transaction_text("870301", "", "500.00", "5.00", "-100");
+  const struct {
+    std::string text;
+    LineOutcome outcome;
+  } lines[] = {
+      {out_of_order, dropped},
+      {mixed_signs_line, dropped},
+      {transaction_text("870301", "", "500.00", "5.00", "0.003"), dropped},
+      {transaction_text("870301", "GIFT", "500.00", "0", "100"), no_value},
+      {bought("870302"), too_many_purchases},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.text);
+    EXPECT_EQ(reader.reading.take_line(line.text), line.outcome);
+  }
+  EXPECT_EQ(reader.faults, (std::vector<Fault>{{out_of_order, std::string(date_order)},
+                                               {mixed_signs_line, std::string(mixed_signs)}}));
+  EXPECT_EQ(reader.lists.purchases.size(), 100u);
+}
+
 TEST(TransactionReading, NumberColumnsThatCannotBeConvertedFail) {
   struct Case {
     const char* name;
