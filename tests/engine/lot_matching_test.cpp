@@ -251,6 +251,44 @@ TEST(DateParts, APartThatCannotBeConvertedFails) {
   }
 }
 
+// Every sale's date is cut into its parts, even when no purchase is left to cover it; a
+// purchase's date only when matching reaches the purchase.
+TEST(MatchLots, CutsEverySaleDateButOnlyThePurchaseDatesItReaches) {
+  struct Case {
+    const char* name;
+    TransactionLists lists;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"a sale with no purchase", {{}, {{"%70301", 750.0, 7.5, 100.0}}}, true},
+      {"a sale after every purchase is used up",
+       {{{"870101", 500.0, 5.0, 100.0}},
+        {{"870301", 750.0, 7.5, 100.0}, {"87%%01", 80.0, 8.0, 10.0}}},
+       true},
+      {"a purchase that is reached",
+       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
+        {{"870301", 1125.0, 7.5, 150.0}}},
+       true},
+      {"a purchase that no sale reaches",
+       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
+        {{"870301", 750.0, 7.5, 100.0}}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionLists lists = c.lists;
+    TermTable short_term;
+    TermTable long_term;
+    std::string message;
+    try {
+      match_lots(lists, short_term, long_term);
+    } catch (const RunFailure& failure) {
+      message = failure.message();
+    }
+    EXPECT_EQ(message, c.fails ? "Type mismatch" : "");
+  }
+}
+
 // Random transaction files in date order, each date used once, so that a row's dates name
 // its purchase and its sale.
 class RandomFile {
