@@ -122,7 +122,7 @@ TEST(TransactionReading, OneLineEachGoesItsWay) {
        LineOutcome::dropped, mixed_signs},
       {"amount -100 with shares -10", transaction_text("870301", "", "-100", "10", "-10"),
        LineOutcome::liquidation, ""},
-      {"shares 0.003 with a negative amount pass the sign check",
+      {"shares 0.003 with a negative amount meet the sign check",
        transaction_text("870301", "", "-500.00", "5.00", "0.003"), LineOutcome::dropped,
        mixed_signs},
       {"a date beginning with a blank", transaction_text(" 70301", "", "500.00", "5.00", "100"),
