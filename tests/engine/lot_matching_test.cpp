@@ -151,6 +151,7 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
       {"800301", "830228", true},   // 3527: across several years
       {"890101", "910101", true},   // 2400
       {"991201", "000601", false},  // the year 00 is not after 99: -600
+      {"870601", "880101", true},   // 700: the purchase year as read, 87, not the 88 it is moved to
       {"870101", "871231", true},   // 1130
       {"880101", "881231", false},  // 1130
   };
@@ -238,11 +239,53 @@ TEST(DateParts, CutsTwoCharactersEach) {
 }
 
 TEST(DateParts, APartThatCannotBeConvertedFails) {
-  try {
-    date_parts("87%%01");
-    ADD_FAILURE() << "no failure";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.message(), "Type mismatch");
+  // A "%" with no digit before it, in each of the three parts.
+  for (const char* date : {"% 0301", "87%%01", "8703 %"}) {
+    SCOPED_TRACE(date);
+    try {
+      date_parts(date);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.message(), "Type mismatch");
+    }
+  }
+}
+
+// Every sale's date is cut into its parts, even when no purchase is left to cover it; a
+// purchase's date only when matching reaches the purchase.
+TEST(MatchLots, CutsEverySaleDateButOnlyThePurchaseDatesItReaches) {
+  struct Case {
+    const char* name;
+    TransactionLists lists;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"a sale with no purchase", {{}, {{"%70301", 750.0, 7.5, 100.0}}}, true},
+      {"a sale after every purchase is used up",
+       {{{"870101", 500.0, 5.0, 100.0}},
+        {{"870301", 750.0, 7.5, 100.0}, {"87%%01", 80.0, 8.0, 10.0}}},
+       true},
+      {"a purchase that is reached",
+       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
+        {{"870301", 1125.0, 7.5, 150.0}}},
+       true},
+      {"a purchase that no sale reaches",
+       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
+        {{"870301", 750.0, 7.5, 100.0}}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionLists lists = c.lists;
+    TermTable short_term;
+    TermTable long_term;
+    std::string message;
+    try {
+      match_lots(lists, short_term, long_term);
+    } catch (const RunFailure& failure) {
+      message = failure.message();
+    }
+    EXPECT_EQ(message, c.fails ? "Type mismatch" : "");
   }
 }
 

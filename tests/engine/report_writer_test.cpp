@@ -1,5 +1,6 @@
 #include "engine/report_writer.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -168,7 +169,10 @@ TEST(ReportWriter, EmptyAnswersSoundTheWarningToneAndAreAskedAgain) {
   bench.ask("\r\rreport.txt\r", "\rACME\r");
 
   ASSERT_EQ(bench.speaker.tones.size(), 3u);
-  for (const auto& tone : bench.speaker.tones) EXPECT_EQ(tone.frequency_hz, 440);
+  for (const auto& tone : bench.speaker.tones) {
+    EXPECT_EQ(tone.frequency_hz, 440);
+    EXPECT_EQ(tone.duration, std::chrono::milliseconds{275}) << "5 clock ticks";
+  }
   const auto& screen = bench.console.screen();
   EXPECT_EQ(screen_row(screen, 7), "Please enter output file spec : report.txt");
   EXPECT_EQ(screen_row(screen, 8), "Please enter name of security : ACME");

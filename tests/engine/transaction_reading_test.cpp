@@ -122,7 +122,7 @@ TEST(TransactionReading, OneLineEachGoesItsWay) {
        LineOutcome::dropped, mixed_signs},
       {"amount -100 with shares -10", transaction_text("870301", "", "-100", "10", "-10"),
        LineOutcome::liquidation, ""},
-      {"shares 0.003 with a negative amount pass the sign check",
+      {"shares 0.003 with a negative amount meet the sign check",
        transaction_text("870301", "", "-500.00", "5.00", "0.003"), LineOutcome::dropped,
        mixed_signs},
       {"a date beginning with a blank", transaction_text(" 70301", "", "500.00", "5.00", "100"),
@@ -284,6 +284,33 @@ TEST(TransactionReading, EachListHoldsAHundredRows) {
     EXPECT_EQ(reader.lists.purchases.size() + reader.lists.liquidations.size(), 101u);
     EXPECT_EQ(std::max(reader.lists.purchases.size(), reader.lists.liquidations.size()), 100u);
   }
+}
+
+// A full list is only noticed when a line has passed its checks and is about to be stored:
+// the dialogue comes first, and a line that is ignored or dropped does not reach the limit.
+TEST(TransactionReading, AFullListIsNoticedOnlyWhenALineWouldBeStored) {
+  using enum LineOutcome;
+  Reader reader;
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(reader.reading.take_line(bought("870301")), purchase);
+  const std::string out_of_order = bought("870201");
+  const std::string mixed_signs_line = transaction_text("870301", "", "500.00", "5.00", "-100");
+  const struct {
+    std::string text;
+    LineOutcome outcome;
+  } lines[] = {
+      {out_of_order, dropped},
+      {mixed_signs_line, dropped},
+      {transaction_text("870301", "", "500.00", "5.00", "0.003"), dropped},
+      {transaction_text("870301", "GIFT", "500.00", "0", "100"), no_value},
+      {bought("870302"), too_many_purchases},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.text);
+    EXPECT_EQ(reader.reading.take_line(line.text), line.outcome);
+  }
+  EXPECT_EQ(reader.faults, (std::vector<Fault>{{out_of_order, std::string(date_order)},
+                                               {mixed_signs_line, std::string(mixed_signs)}}));
+  EXPECT_EQ(reader.lists.purchases.size(), 100u);
 }
 
 TEST(TransactionReading, NumberColumnsThatCannotBeConvertedFail) {

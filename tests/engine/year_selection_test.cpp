@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,10 @@ TEST(AskYearLimit, TakesTheAnswerAndTheYear) {
     EXPECT_EQ(limit.answer, c.answer);
     EXPECT_EQ(limit.year, c.year);
     ASSERT_EQ(rig.speaker.tones.size(), static_cast<std::size_t>(c.tones));
-    for (const auto& tone : rig.speaker.tones) EXPECT_EQ(tone.frequency_hz, 440);
+    for (const auto& tone : rig.speaker.tones) {
+      EXPECT_EQ(tone.frequency_hz, 440);
+      EXPECT_EQ(tone.duration, std::chrono::milliseconds{275}) << "5 clock ticks";
+    }
     EXPECT_TRUE(rig.terminal.events.empty()) << "keys left over";
   }
 }

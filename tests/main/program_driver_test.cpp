@@ -108,6 +108,20 @@ TEST_F(Driver, StartScreenEndsAfterFiveSecondsAndIgnoresOtherKeys) {
   EXPECT_THROW(ask_transaction_file(console, channels), ProgramEnd);
 }
 
+TEST_F(Driver, StartScreenWaitEndsWhenFiveSecondsHavePassedAndOnlyOnACarriageReturn) {
+  // Neither a line feed nor a key whose text begins with code 0 (here the scan code 13)
+  // ends the wait; twenty waits of a quarter second bring it to exactly 5 seconds, where
+  // it stops without taking the Enter that follows.
+  terminal.type("\n");
+  terminal.press(13);
+  terminal.idle(20);
+  terminal.type("\r");
+  show_start_screen(console);
+  EXPECT_EQ(clock.steady_now().time_since_epoch(), 5s);
+  ASSERT_EQ(terminal.events.size(), 1u) << "the Enter is left for the first answer";
+  EXPECT_EQ(terminal.events.front().key, host::Key::of_character('\r'));
+}
+
 TEST_F(Driver, StartScreenWaitLastsUntilEnterWhenTheClockPassesMidnight) {
   clock.set_time_of_day(24h - 2s);
   terminal.idle(200);  // 50 seconds of waits at most a quarter of a second each
@@ -123,7 +137,10 @@ TEST_F(Driver, RefusedNamesShowOneMessageAtRowFourWithTheTone) {
   EXPECT_EQ(ask_transaction_file(console, channels), "trades.txt");
 
   ASSERT_EQ(speaker.tones.size(), 2u);
-  EXPECT_EQ(speaker.tones[0].frequency_hz, 440);
+  for (const auto& tone : speaker.tones) {
+    EXPECT_EQ(tone.frequency_hz, 440);
+    EXPECT_EQ(tone.duration, 275ms) << "5 clock ticks";
+  }
   for (const std::string message :
        {"missing.txt not found.", "Input file specification is required."}) {
     const auto* screen = last_frame_where([&](const host::ScreenFrame& f) {
