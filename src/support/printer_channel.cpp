@@ -36,6 +36,8 @@ class Printer : public OutputChannel {
     send(bytes);
   }
   void finish() override {}
+  // A queued printer hands its job over at the close: a job the host refuses is reported,
+  // so that a lost printout is not taken for a finished one.
   void close() override {
     open_ = false;
     const auto error = printers_.close(handle_);

@@ -45,13 +45,19 @@ TEST(TextChannelsTest, OpenChecksInItsOrder) {
       {"number 0", nothing, "x", 0, M::input, -1, "Bad file name or number"},
       {"number 256", nothing, "x", 256, M::input, -1, "Bad file name or number"},
       {"number -1", nothing, "SCRN:", -1, M::output, -1, "Bad file name or number"},
+      {"a bad name before a number in use", one_open, "A.B.C", 1, M::input, -1, "Bad file name"},
       {"a number in use", one_open, "x", 1, M::input, -1, "File already open"},
+      {"a number in use before the option", one_open, "LPT1:X", 1, M::output, -1,
+       "File already open"},
       {"a number in use before the length", one_open, "x", 1, M::input, 0, "File already open"},
       {"a number in use before the mode", one_open, "SCRN:", 1, M::input, -1, "File already open"},
       {"length 0", nothing, "x", 1, M::input, 0, "Illegal function call"},
       {"length -2", nothing, "x", 1, M::input, -2, "Illegal function call"},
       {"length 32768", nothing, "x", 1, M::input, 32768, "Illegal function call"},
       {"length before PIPE:", nothing, "PIPE:", 1, M::input, 0, "Illegal function call"},
+      {"length before a file open elsewhere", one_open, "open.txt", 2, M::output, 0,
+       "Illegal function call"},
+      {"a file open elsewhere", one_open, "OPEN.TXT", 2, M::output, -1, "File already open"},
       {"PIPE:", nothing, "PIPE:", 1, M::output, -1, "Device unavailable"},
       {"COM1: before the mode", nothing, "COM1:", 1, M::input, -1, "Device unavailable"},
       {"com2:", nothing, "com2:", 1, M::output, -1, "Device unavailable"},
@@ -311,6 +317,19 @@ TEST(TextChannelsTest, AnOutputFileIsEmptiedAtItsFirstWriteOutOrAtItsClose) {
     rig.channels.write_chars(2, std::string(25, 'z'));
     rig.channels.close_channel(2);
     EXPECT_EQ(rig.files.write_sizes, (std::vector<std::size_t>{10, 10, 5}));
+  }
+  {
+    // With another block size the old contents still go at the first write-out, once.
+    ChannelRig rig;
+    rig.files.add_file(trades, old);
+    rig.channels.open_channel("trades.txt", 2, ChannelMode::output, 10);
+    rig.channels.write_chars(2, std::string(9, 'z'));
+    EXPECT_EQ(rig.files.contents_of(trades), old);
+    rig.channels.write_chars(2, std::string(16, 'z'));
+    EXPECT_EQ(rig.files.contents_of(trades), std::string(20, 'z'));
+    rig.channels.close_channel(2);
+    EXPECT_EQ(rig.files.contents_of(trades), std::string(25, 'z'));
+    EXPECT_EQ(rig.files.truncations, 1);
   }
 }
 
