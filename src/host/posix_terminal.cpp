@@ -387,8 +387,10 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       if (state.interrupt_pending.exchange(false)) return {InputStatus::interrupted, {}};
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // A redirected input is read one byte at a time, so that what the program never asks
+      // for stays in the stream for whoever reads it next.
       char bytes[256];
-      const ssize_t count = ::read(input_fd_, bytes, sizeof bytes);
+      const ssize_t count = ::read(input_fd_, bytes, input_is_terminal_ ? sizeof bytes : 1);
       if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (count <= 0) {
         // The end of a redirected input, or a terminal that hung up: whatever was held is

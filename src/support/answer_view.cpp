@@ -14,25 +14,31 @@ void AnswerView::redraw(std::string_view text, std::size_t from) {
       screen_.write_character(text[i]);
       continue;
     }
-    place_cursor(i);
+    place_after(i);
     screen_.write_character(text[i]);
     follow_scroll();
     cells_.push_back({screen_.cursor_row(), screen_.cursor_column() - 1});
   }
-  for (std::size_t i = text.size(); i < cells_.size(); ++i) {
+  for (std::size_t i = text.size(); i < shown_; ++i) {
     screen_.place_cursor(cells_[i].row, cells_[i].column);
     screen_.write_character(' ');
   }
-  if (cells_.size() > text.size()) cells_.resize(text.size());
+  shown_ = text.size();
 }
 
 void AnswerView::place_cursor(std::size_t position) {
-  if (position < cells_.size()) {
+  if (position < shown_) {
     screen_.place_cursor(cells_[position].row, cells_[position].column);
-  } else if (position == 0) {
+  } else {
+    place_after(position);
+  }
+}
+
+void AnswerView::place_after(std::size_t count) {
+  if (count == 0) {
     screen_.place_cursor(origin_.row, origin_.column);
   } else {
-    const Cell last = cells_[position - 1];
+    const Cell last = cells_[count - 1];
     screen_.place_cursor(last.row, last.column + 1);
   }
 }

@@ -17,8 +17,9 @@ class AnswerView {
   explicit AnswerView(ScreenModel& screen);
 
   // Shows `text` from position `from` to its end and blanks the cells of characters beyond
-  // it that are no longer there. Cells already laid out are reused, so rewriting never
-  // scrolls twice; only characters past the old end wrap and scroll like printed text.
+  // it that are no longer there. Cells once laid out stay the answer's, even while it is
+  // shorter, so rewriting never scrolls twice; only characters past every earlier end wrap
+  // and scroll like printed text.
   void redraw(std::string_view text, std::size_t from);
   // The cursor on the character at `position`, or just after the last one (which may be
   // column 81) at the end of the answer.
@@ -30,11 +31,16 @@ class AnswerView {
     int column;
   };
 
+  // The cursor just after the first `count` cells (at the origin for none).
+  void place_after(std::size_t count);
   void follow_scroll();
 
   ScreenModel& screen_;
   Cell origin_;
-  std::vector<Cell> cells_;  // cells_[i] holds character i; one per shown character
+  // cells_[i] is where character i goes: one per character the answer has ever had, so
+  // shown_ <= cells_.size().
+  std::vector<Cell> cells_;
+  std::size_t shown_ = 0;  // the characters on the screen now
   std::uint64_t scrolls_seen_;
 };
 

@@ -358,6 +358,20 @@ TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
   EXPECT_EQ(output.read_now(), "Lotwright\r\n\x1a");
 }
 
+TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
+  Pipe input;
+  Pipe output;
+  PosixTerminal terminal(input.read_end, output.write_end);
+  const std::string typed = "y\rrest of the stream\r\n";
+  ASSERT_EQ(::write(input.write_end, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  for (const char c : std::string_view("y\r")) {
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character(static_cast<std::uint8_t>(c)));
+  }
+  // What the program has not asked for stays in the stream for whoever reads it next.
+  EXPECT_EQ(input.read_now(), "rest of the stream\r\n");
+}
+
 TEST(PosixTerminalTest, WithOutputRedirectedTheScreenIsTheInputsTerminal) {
   Pty pty;
   Pipe output;

@@ -402,6 +402,68 @@ TEST(ConsoleLineEditor, AnAnswerWrapsAndItsTailMovesAcrossTheRowEnd) {
   EXPECT_EQ(rig.console.screen().cursor_shape, CursorShape::underline);
 }
 
+TEST(ConsoleLineEditor, DeletingInsideAnAnswerOfThreeRowsRedrawsItsTailAndBlanksTheEnd) {
+  // The prompt leaves 10 columns on row 3; the answer of 100 digits fills them, all of
+  // row 4 and 10 columns of row 5.
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += static_cast<char>('0' + i % 10);
+  const auto at = [](std::size_t position) {
+    return scan(sc::home) + Keys(position, Key::of_scan_code(sc::right));
+  };
+  const auto without = [&](std::size_t from, std::size_t count) {
+    std::string text = digits;
+    text.erase(from, count);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string answer;
+  };
+  const std::vector<Case> cases{
+      {"Delete on the first row", at(5) + scan(sc::delete_key), without(5, 1)},
+      {"Backspace on the middle row", at(50) + chars("\b"), without(49, 1)},
+      {"Backspace at the start of the middle row", at(10) + chars("\b"), without(9, 1)},
+      {"Ctrl+End on the middle row", at(85) + scan(sc::ctrl_end), digits.substr(0, 85)},
+      {"Ctrl+End on the first row", at(3) + chars("\x05"), digits.substr(0, 3)},
+      {"Esc", at(40) + chars("\x1b"), ""},
+      {"Esc and a new short answer", at(40) + chars("\x1bxy"), "xy"},
+      {"Delete, then the answer grows again",
+       at(0) + scan(sc::delete_key) + scan(sc::end) + chars("AB"), without(0, 1) + "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.console.move_cursor(3, 1);
+    rig.feed(chars(digits) + c.keys + chars("\r"));
+    EXPECT_EQ(rig.console.ask_line(std::string(70, 'P')), c.answer);
+    const std::string tail = c.answer.size() > 10 ? c.answer.substr(10) : "";
+    EXPECT_EQ(rig.row(3), padded(std::string(70, 'P') + c.answer.substr(0, 10)));
+    EXPECT_EQ(rig.row(4), padded(tail.substr(0, std::min<std::size_t>(tail.size(), 80))));
+    EXPECT_EQ(rig.row(5), padded(tail.size() > 80 ? tail.substr(80) : ""));
+    EXPECT_EQ(rig.row(6), padded(""));
+    EXPECT_EQ(rig.cursor_row(), c.answer.size() > 10 ? (tail.size() > 80 ? 6 : 5) : 4);
+    EXPECT_EQ(rig.cursor_column(), 1);
+  }
+}
+
+TEST(ConsoleLineEditor, AnAnswerOnRow25ThatShrinksAndGrowsAgainScrollsOnlyOnce) {
+  Rig rig;
+  rig.console.move_cursor(23, 1);
+  rig.console.print_line("above");
+  rig.console.move_cursor(25, 1);
+  const std::string prompt(70, 'P');
+  // 15 characters wrap onto row 24 (one scroll); Backspace brings the answer back onto row
+  // 25, and typing again goes on in the row the answer already has.
+  rig.feed(chars("abcdefghijklmno\b\b\b\b\b\bXYZ\r"));
+  EXPECT_EQ(rig.console.ask_line(prompt), "abcdefghiXYZ");
+  EXPECT_EQ(rig.row(25), prompt + "abcdefghiX");
+  EXPECT_EQ(rig.row(21), padded("above"));
+  EXPECT_EQ(rig.row(23), padded("YZ"));
+  EXPECT_EQ(rig.row(24), padded(""));
+  EXPECT_EQ(rig.cursor_row(), 24);
+}
+
 TEST(ConsoleLineEditor, EnterOnAnEarlierRowEndsTheLineBelowTheWholeAnswer) {
   Rig rig;
   rig.console.move_cursor(3, 1);
