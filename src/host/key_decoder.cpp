@@ -86,48 +86,32 @@ Key modified(Named key, int bits) {
   return Key::of_scan_code(codes.plain);
 }
 
-// A final byte that names a key, with the modifiers the final itself implies.
+// A final byte that names a key.
 struct FinalEntry {
   char final;
   Named key;
-  int inherent_bits;
 };
 
-// Esc [ final: xterm and most terminals; the lower-case arrows are rxvt's Shift+arrows.
-constexpr std::array<FinalEntry, 14> csi_finals = {{
-    {'A', Named::up, 0},
-    {'B', Named::down, 0},
-    {'C', Named::right, 0},
-    {'D', Named::left, 0},
-    {'H', Named::home, 0},
-    {'F', Named::end, 0},
-    {'P', Named::f1, 0},
-    {'Q', Named::f2, 0},
-    {'R', Named::f3, 0},
-    {'S', Named::f4, 0},
-    {'a', Named::up, shift_bit},
-    {'b', Named::down, shift_bit},
-    {'c', Named::right, shift_bit},
-    {'d', Named::left, shift_bit},
+// Esc [ or Esc O final, the same after both: the cursor keys, Home, End, and F1 to F4.
+constexpr std::array<FinalEntry, 10> letter_finals = {{
+    {'A', Named::up},
+    {'B', Named::down},
+    {'C', Named::right},
+    {'D', Named::left},
+    {'H', Named::home},
+    {'F', Named::end},
+    {'P', Named::f1},
+    {'Q', Named::f2},
+    {'R', Named::f3},
+    {'S', Named::f4},
 }};
 
-// Esc O final: application cursor keys, VT100 PF keys; the lower-case arrows are rxvt's
-// Ctrl+arrows.
-constexpr std::array<FinalEntry, 14> ss3_finals = {{
-    {'A', Named::up, 0},
-    {'B', Named::down, 0},
-    {'C', Named::right, 0},
-    {'D', Named::left, 0},
-    {'H', Named::home, 0},
-    {'F', Named::end, 0},
-    {'P', Named::f1, 0},
-    {'Q', Named::f2, 0},
-    {'R', Named::f3, 0},
-    {'S', Named::f4, 0},
-    {'a', Named::up, ctrl_bit},
-    {'b', Named::down, ctrl_bit},
-    {'c', Named::right, ctrl_bit},
-    {'d', Named::left, ctrl_bit},
+// rxvt's lower-case arrows: Shift+arrows after Esc [, Ctrl+arrows after Esc O.
+constexpr std::array<FinalEntry, 4> rxvt_arrows = {{
+    {'a', Named::up},
+    {'b', Named::down},
+    {'c', Named::right},
+    {'d', Named::left},
 }};
 
 // Esc O final from an application keypad: the characters its keys stand for.
@@ -174,11 +158,11 @@ std::optional<int> tilde_final_bits(char final) {
 
 // Esc [ [ final: the Linux console's F1 to F5.
 constexpr std::array<FinalEntry, 5> linux_console_finals = {{
-    {'A', Named::f1, 0},
-    {'B', Named::f2, 0},
-    {'C', Named::f3, 0},
-    {'D', Named::f4, 0},
-    {'E', Named::f5, 0},
+    {'A', Named::f1},
+    {'B', Named::f2},
+    {'C', Named::f3},
+    {'D', Named::f4},
+    {'E', Named::f5},
 }};
 
 // Alt+key arrives as Esc and the key's byte; the key is known by its keyboard scan code
@@ -273,10 +257,11 @@ const FinalEntry* find_final(const std::array<FinalEntry, n>& table, char final)
   return nullptr;
 }
 
-Key letter_key(const FinalEntry* entry, const Parameters& p, bool alt) {
+// implied_bits: the modifiers the final itself stands for (rxvt's lower-case arrows).
+Key letter_key(const FinalEntry* entry, const Parameters& p, bool alt, int implied_bits = 0) {
   const std::optional<int> bits = letter_modifier(p);
   if (!bits) return unknown_key;
-  return modified(entry->key, entry->inherent_bits | *bits | (alt ? alt_bit : 0));
+  return modified(entry->key, implied_bits | *bits | (alt ? alt_bit : 0));
 }
 
 Key decode_csi(std::string_view parameter_text, char final, bool alt) {
@@ -297,14 +282,20 @@ Key decode_csi(std::string_view parameter_text, char final, bool alt) {
   if (final == 'Z') {
     return p->count == 0 && !alt ? Key::of_scan_code(scan_code::shift_tab) : unknown_key;
   }
-  if (const FinalEntry* entry = find_final(csi_finals, final)) return letter_key(entry, *p, alt);
+  if (const FinalEntry* entry = find_final(letter_finals, final)) return letter_key(entry, *p, alt);
+  if (const FinalEntry* entry = find_final(rxvt_arrows, final)) {
+    return letter_key(entry, *p, alt, shift_bit);
+  }
   return unknown_key;
 }
 
 Key decode_ss3(std::string_view parameter_text, char final, bool alt) {
   const std::optional<Parameters> p = parse_parameters(parameter_text);
   if (!p) return unknown_key;
-  if (const FinalEntry* entry = find_final(ss3_finals, final)) return letter_key(entry, *p, alt);
+  if (const FinalEntry* entry = find_final(letter_finals, final)) return letter_key(entry, *p, alt);
+  if (const FinalEntry* entry = find_final(rxvt_arrows, final)) {
+    return letter_key(entry, *p, alt, ctrl_bit);
+  }
   if (p->count != 0 || alt) return unknown_key;
   for (const KeypadEntry& entry : ss3_keypad) {
     if (entry.final == final) return Key::of_character(static_cast<std::uint8_t>(entry.character));
