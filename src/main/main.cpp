@@ -1,13 +1,15 @@
 // Lotwright's entry: wires the POSIX host to the program and runs it once.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <new>
 
+#include "host/last_resort.h"
 #include "host/posix_clock.h"
 #include "host/posix_file_system.h"
 #include "host/posix_printers.h"
 #include "host/posix_speaker.h"
 #include "host/posix_terminal.h"
+#include "host/standard_streams.h"
 #include "main/program_driver.h"
 
 namespace {
@@ -29,14 +31,19 @@ int run() {
 }  // namespace
 
 int main() {
-  // An exception that escapes even main must not leave the terminal in raw mode.
-  std::set_terminate([] {
-    lotwright::host::restore_terminal();
-    std::abort();
-  });
+  // Before any descriptor of the program's own is opened, which would take a free number.
+  if (!lotwright::host::open_missing_standard_streams()) {
+    std::fprintf(stderr, "lotwright: internal error: /dev/null cannot be opened\n");
+    return internal_error_status;
+  }
+  // An exception that escapes even main, or memory that runs out where nothing can report
+  // it, must not leave the terminal in raw mode.
+  lotwright::host::install_last_resort_handlers();
   // Leaving run() by an exception unwinds the terminal, which restores its settings.
   try {
     return run();
+  } catch (const std::bad_alloc&) {
+    lotwright::host::end_out_of_memory();
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "lotwright: internal error: %s\n", fault.what());
   } catch (...) {
