@@ -8,21 +8,22 @@ namespace lotwright {
 namespace {
 
 constexpr std::string_view module_name = "LOTWRITE";
+// How a command names itself on standard error.
+constexpr std::string_view program_name = "lotwright";
 constexpr std::string_view key_prompt = "Hit any key to return to system";
 // Long enough that a key typed just before the failure does not dismiss the report.
 constexpr std::chrono::milliseconds key_pause{500};
 
+// The report's one line, without the line ends around it.
 std::string report_line(const RunFailure& failure) {
   char address[10];
   std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(failure.segment()),
                 static_cast<unsigned>(failure.offset()));
-  std::string line = "\r\n";
-  line += failure.message();
+  std::string line(failure.message());
   line += " in line 0 of module ";
   line += module_name;
   line += " at address ";
   line += address;
-  line += "\r\n";
   return line;
 }
 
@@ -30,7 +31,12 @@ std::string report_line(const RunFailure& failure) {
 
 int report_fatal_failure(const RunFailure& failure, ChannelTable& channels,
                          host::Terminal& terminal, host::Clock& clock) {
-  terminal.write_standard_output(report_line(failure));
+  const std::string line = report_line(failure);
+  terminal.write_standard_output("\r\n" + line + "\r\n");
+  // A script that captures or discards standard output still learns why the run failed.
+  if (!terminal.output_is_terminal()) {
+    terminal.write_standard_error(std::string(program_name) + ": " + line + "\n");
+  }
   try {
     channels.close_all_channels();
   } catch (const RunFailure&) {

@@ -8,8 +8,9 @@
 
 namespace lotwright {
 
-// Writes the report line to standard output, closes every channel (pending output is
-// written out), and, when both standard streams are the terminal, asks for a key with
+// Writes the report line to standard output, and to standard error too when standard output
+// is not the terminal; closes every channel (pending output is written out), and, when both
+// standard streams are the terminal, asks for a key with
 // "Hit any key to return to system" after a brief pause. Returns the exit status: the failure's
 // number.
 int report_fatal_failure(const RunFailure& failure, ChannelTable& channels,

@@ -87,7 +87,7 @@ struct ChannelTable::Impl {
 
 ChannelTable::ChannelTable(ConsoleDevice& console, host::Terminal& terminal,
                            host::FileSystem& files, host::Printers& printers)
-    : impl_(std::make_unique<Impl>(console, terminal, files, printers)) {}
+    : impl_(new Impl{console, terminal, files, printers}) {}
 
 ChannelTable::~ChannelTable() = default;
 

@@ -93,6 +93,26 @@ TEST(FatalReportTest, AsksForAKeyOnlyWhenBothStreamsAreTheTerminal) {
   }
 }
 
+TEST(FatalReportTest, GoesToStandardErrorTooWhenStandardOutputIsNotTheTerminal) {
+  struct Case {
+    bool input_is_terminal;
+    bool output_is_terminal;
+    bool on_standard_error;
+  };
+  const Case cases[] = {
+      {true, true, false}, {false, true, false}, {true, false, true}, {false, false, true}};
+  for (const auto& c : cases) {
+    ReportRig rig(c.input_is_terminal, c.output_is_terminal);
+    const RunFailure failure(FailureNumber::path_not_found);
+    report_fatal_failure(failure, rig.channels, rig.terminal, rig.clock);
+    const std::string line =
+        "Path not found in line 0 of module LOTWRITE at address " + address_of(failure);
+    EXPECT_TRUE(rig.terminal.standard_output.starts_with("\r\n" + line + "\r\n"));
+    EXPECT_EQ(rig.terminal.standard_error, c.on_standard_error ? "lotwright: " + line + "\n" : "")
+        << c.input_is_terminal << c.output_is_terminal;
+  }
+}
+
 // A terminal on which keys arrive after the pause, and whose reads are counted.
 class LateKeysTerminal : public FakeTerminal {
  public:
