@@ -128,7 +128,7 @@ class StatedLimits(StreamTestCase):
     # How each limit reads in the manual, and the method that checks it with its numbers.
     CHECKS = [
         (r"(\d+) purchases and (\d+) sales in one file", "check_list_limits"),
-        (r"a year limit can name only the years (\d+) to (\d+)", "check_year_range"),
+        (r"Dates have two-digit years, so they run from (\d+) to (\d+)", "check_date_range"),
         (r"A title of (\d+) characters or more, as the short-term title of a name of (\d+) "
          r"characters is, has no room for its hyphens", "check_title_hyphens"),
         (r"shares up to ([\d.]+) in a row and up to ([\d.]+) in a total, and sales and purchase "
@@ -186,24 +186,28 @@ class StatedLimits(StreamTestCase):
                 self.assertTrue(past.stdout.endswith(message + CRLF), past.stdout[-200:])
                 self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))
 
-    def check_year_range(self, first, last):
-        lowest, highest = int(first), int(last)
-        sold = trades(trade(b"%02d0101" % (lowest - 1), b"10.00", b"1.00", b"10"),
-                      trade(b"%02d0601" % lowest, b"-2.00", b"2.00", b"-1"),
-                      trade(b"%02d0601" % highest, b"-3.00", b"3.00", b"-1"))
-        for answer, reported in ((b"%d" % lowest, lowest), (b"%d" % highest, highest),
-                                 (b"%d" % (1900 + highest), highest)):
-            report = self.report_of(sold, year=answer)
-            self.assertIn(b"    Total %02d " % reported, report)
+    def check_date_range(self, first, last):
+        first, last = int(first), int(last)
+        two_digits = lambda year: b"%02d" % (year % 100)
+        sold = trades(trade(two_digits(first) + b"0101", b"10.00", b"1.00", b"10"),
+                      trade(two_digits(first) + b"0601", b"-2.00", b"2.00", b"-1"),
+                      trade(two_digits(last) + b"0601", b"-3.00", b"3.00", b"-1"))
+        report = self.report_of(sold)
+        totals = [b"    Total " + two_digits(year) + b" " for year in (first, last)]
+        self.assertLess(report.index(totals[0]), report.index(totals[1]), report)
+        for answer, total in ((first, totals[0]), (last, totals[1])):
+            report = self.report_of(sold, year=b"%d" % answer)
+            self.assertIn(total, report)
             self.assertEqual(report.count(b"    Total "), 1, report)
-        # Below the range the year is asked again; above it no sale can be named.
-        below = self.run_with(sold, b"Y\r%d\r%d\rreport.txt\rX\r" % (lowest - 1, lowest))
-        self.assertEqual(below.stdout.count(b"Please enter year for computation of gains: "), 2)
-        self.assertIn(b"    Total %02d " % lowest, below.read("REPORT.TXT"))
-        beyond = trades(trade(b"000101", b"10.00", b"1.00", b"10"),
-                        trade(b"000601", b"-2.00", b"2.00", b"-1"))
-        self.assertEqual(self.report_of(beyond, year=b"%d" % (1901 + highest)), b"")
-        self.assertIn(b"Total 00", self.report_of(beyond))
+        # Before the first year the year limit is asked again; after the last it names no
+        # sale, and a date after the last year's is one of the first year, out of order.
+        before = self.run_with(sold, b"Y\r%d\r%d\rreport.txt\rX\r" % (first - 1, first))
+        self.assertEqual(before.stdout.count(b"Please enter year for computation of gains: "), 2)
+        self.assertIn(totals[0], before.read("REPORT.TXT"))
+        self.assertEqual(self.report_of(sold, year=b"%d" % (last + 1)), b"")
+        later = sold + trades(trade(two_digits(last + 1) + b"0601", b"-2.00", b"2.00", b"-1"))
+        cancelled = self.run_with(later, b"C\r")
+        self.assertIn(b"File is not in date order", cancelled.stdout)
 
     def check_title_hyphens(self, title_length, name_length):
         short_prefix, long_prefix = b"Short Term Capital Gains for ", b"Long Term Capital Gains for "
