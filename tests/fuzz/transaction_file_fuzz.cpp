@@ -378,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.add_file("/home/user/trades.txt", contents);
   }
   Console console(terminal, clock, speaker);
-  ChannelTable channels(console, terminal, files, printers);
+  ChannelTable channels(console, files, printers);
   type_script(script, terminal, {.end_of_input_allowed = false});
 
   const std::vector<std::string> lines = model_lines(contents, !host_device);
