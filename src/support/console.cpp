@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view line_end_bytes = "\r\n";
 constexpr std::string_view break_text = "*Break*";
+constexpr std::uint8_t carriage_return = 13;
+constexpr std::uint8_t line_feed = 10;
 
 constexpr double ticks_per_second = 18.2;
 constexpr float tick_limit = 65536.0f;  // a duration must round below this
@@ -35,7 +37,8 @@ Console::Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& sp
       clock_(clock),
       speaker_(speaker),
       copy_to_output_(!terminal.output_is_terminal()),
-      answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()) {}
+      answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()),
+      input_is_terminal_(terminal.input_is_terminal()) {}
 
 void Console::clear_screen() {
   screen_.clear();
@@ -110,7 +113,8 @@ void Console::write_standard_output(std::string_view characters) {
 
 std::optional<char> Console::wait_character() {
   for (;;) {
-    const host::InputEvent event = terminal_.read_key(std::nullopt);
+    host::InputEvent event = terminal_.read_key(std::nullopt);
+    if (!apply_line_feed_rule(event)) continue;
     switch (event.status) {
       case host::InputStatus::key:
         return static_cast<char>(event.key.character);
@@ -136,7 +140,8 @@ std::string Console::edit_answer() {
   };
 
   for (;;) {
-    const host::InputEvent event = terminal_.read_key(std::nullopt);
+    host::InputEvent event = terminal_.read_key(std::nullopt);
+    if (!apply_line_feed_rule(event)) continue;
     EditStep step;
     switch (event.status) {
       case host::InputStatus::key:
@@ -218,7 +223,8 @@ std::string Console::poll_key_within(std::chrono::milliseconds timeout) {
     const auto left = now < deadline
                           ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
                           : std::chrono::milliseconds{0};
-    const host::InputEvent event = terminal_.read_key(left);
+    host::InputEvent event = terminal_.read_key(left);
+    if (!apply_line_feed_rule(event)) continue;
     switch (event.status) {
       case host::InputStatus::key:
         return key_text(event.key);
@@ -258,6 +264,16 @@ void Console::refresh() {
     shown_ = screen_.frame();
     terminal_.show(*shown_);
   }
+}
+
+bool Console::apply_line_feed_rule(host::InputEvent& event) {
+  if (input_is_terminal_ || event.status != host::InputStatus::key) return true;
+  const bool directly_after_cr = after_carriage_return_;
+  after_carriage_return_ = event.key == host::Key::of_character(carriage_return);
+  if (event.key != host::Key::of_character(line_feed)) return true;
+  if (directly_after_cr) return false;
+  event.key = host::Key::of_character(carriage_return);
+  return true;
 }
 
 void Console::wait_for_tone() {

@@ -63,6 +63,10 @@ class Console : public ConsoleDevice {
   void put_text(std::string_view text);
   // Tells the terminal of the screen if it changed, and writes the pending copy out.
   void refresh();
+  // From a redirected standard input an LF is Enter, as a CR is, unless it comes directly
+  // after a CR, with which it goes: false for such an LF, which is dropped. A terminal's
+  // keys pass unchanged (there Ctrl-J is a key of its own).
+  bool apply_line_feed_rule(host::InputEvent& event);
   void wait_for_tone();
   void ring_bell();
 
@@ -74,6 +78,10 @@ class Console : public ConsoleDevice {
   bool copy_to_output_;
   // Clear when both standard streams are redirected: there is no screen to type on.
   bool answers_shown_;
+  bool input_is_terminal_;
+  // Whether the last character of a redirected input was a CR; it lasts from one read to
+  // the next, since a CR ends an answer and its LF is read by the next one.
+  bool after_carriage_return_ = false;
   std::optional<host::ScreenFrame> shown_;           // what the terminal was last told to show
   std::string pending_output_;                       // copy for standard output not yet written
   std::optional<host::Clock::SteadyTime> tone_end_;  // when the last tone stops sounding

@@ -16,7 +16,7 @@ class Keyboard : public InputChannel, private BlockSource {
  public:
   explicit Keyboard(ConsoleDevice& console)
       : console_(console),
-        reader_(*this, 1, LineRules{.sub_ends_text = false, .lf_follows_cr = false}) {}
+        reader_(*this, 1, LineRules{.sub_ends_text = false, .line_ends = LineEnds::keyboard}) {}
 
   bool at_end() override { throw RunFailure(FailureNumber::illegal_function_call); }
   std::string read_line() override { return reader_.read_line(); }

@@ -110,11 +110,17 @@ void LineReader::take_line(std::string& line) {
     switch (*stop) {
       case cr:
         ++position_;
-        if (rules_.lf_follows_cr && next_available() && block_[position_] == lf) ++position_;
+        if (rules_.line_ends == LineEnds::text && next_available() && block_[position_] == lf) {
+          ++position_;
+        }
         return;
       case lf:
-        // The LF stays, with the LFs right after it and one CR after them, which then
-        // does not end the line.
+        if (rules_.line_ends == LineEnds::text) {
+          ++position_;
+          return;
+        }
+        // From the keyboard the LF stays, with the LFs right after it and one CR after
+        // them, which then does not end the line.
         do {
           append(line, &lf, 1);
           ++position_;

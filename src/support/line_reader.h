@@ -1,6 +1,7 @@
-// Reading text lines from a source of blocks: a CR ends a line (and, on files and host
-// devices, takes a following LF with it), an LF stays in the line, NUL is dropped, and on
-// a disk file SUB ends the text. Lines hold at most 32,766 characters.
+// Reading text lines from a source of blocks. On files and host devices a CR, an LF, or a
+// CR with an LF directly after it ends a line; from the keyboard a CR alone ends it and an
+// LF stays in the line. NUL is dropped, and on a disk file SUB ends the text. Lines hold at
+// most 32,766 characters.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,18 @@ class BlockSource {
   virtual std::size_t read_block(char* into, std::size_t capacity) = 0;
 };
 
+enum class LineEnds {
+  // Disk files and host devices: a CR ends a line, and an LF directly after it goes with
+  // it; an LF alone ends a line too. So A LF CR B is A, an empty line, and B.
+  text,
+  // The keyboard: a CR ends a line and nothing more is read. An LF stays in the line, with
+  // the LFs directly after it and one CR after them, which then does not end the line.
+  keyboard,
+};
+
 struct LineRules {
   bool sub_ends_text = true;  // a disk file: SUB is never taken, and nothing after it
-  bool lf_follows_cr = true;  // after a CR one more character is read: an LF goes with it
+  LineEnds line_ends = LineEnds::text;
 };
 
 class LineReader {

@@ -120,19 +120,20 @@ class LongestLines(StreamTestCase):
                 self.assertRegex(run.stdout[len(head):], fatal_report(b"Illegal function call"))
                 self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))
 
-    def test_lines_ended_by_lf_alone_are_one_line(self):
-        # Four lines of 60 characters and their LFs: one line, whose columns hold only the
-        # guide line, so nothing is read and the report is empty.
-        self.write_file("trades.txt", WORKED_EXAMPLE_FILE.replace(CRLF, b"\n"))
-        run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
-        self.assertEqual(run.returncode, 0)
-        self.assertEqual(run.read("REPORT.TXT"), b"")
+    def test_lines_ended_by_lf_alone_or_by_cr_give_the_same_report(self):
+        # An LF alone ends a line, as a CR does and as CR LF does, so each file is four lines.
+        for ending in (b"\n", b"\r", CRLF, b"\n\r\n"):
+            with self.subTest(line_end=ending):
+                self.write_file("trades.txt", WORKED_EXAMPLE_FILE.replace(CRLF, ending))
+                run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
+                self.assertEqual(run.returncode, 0, run.stdout[-300:])
+                self.assertEqual(run.read("REPORT.TXT"), EXPECTED_REPORT)
 
 
 class NulAndSub(StreamTestCase):
     def test_nul_characters_vanish_from_the_lines(self):
         # Not between CR and LF: there the NUL is the character after the CR, and the LF
-        # goes with the next line.
+        # then ends a line of its own.
         rng = random.Random(1987)
         noisy = b"".join(bytes([c]) + (b"" if c == 13 else b"\0" * rng.randrange(0, 4))
                          for c in WORKED_EXAMPLE_FILE)

@@ -101,6 +101,22 @@ class LineEditing(TerminalTestCase):
                 self.assertEqual(session.exit_status(), 0)
                 session.close()
 
+    def test_ctrl_j_is_no_enter_on_a_terminal(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        session.send("C-j")
+        time.sleep(0.5)
+        self.assertIn("Press Enter", session.rows()[19], "Ctrl-J ended the start screen")
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("EN")
+        session.send("C-j")
+        session.type("D")
+        session.wait_for(lambda rows: rows[4].rstrip() == PROMPT + "END", what="the answer END")
+        self.assertEqual(session.cursor(), (5, len(PROMPT) + 4))
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
     def test_ctrl_c_leaves_break_and_a_restored_terminal(self):
         session = self.edit(("text", "abc"), ("key", "Home"))
         session.wait_for(lambda rows: rows[4].rstrip() == PROMPT + "abc")
@@ -134,6 +150,17 @@ class OneStreamRedirected(TerminalTestCase):
         self.assertEqual(session.exit_status(), 0)
         rows = session.rows()
         self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(rows[4].rstrip(), PROMPT + "ab*Break*")
+
+    def test_input_redirected_a_line_feed_is_enter(self):
+        # As an editor writes it: the start screen's Enter and a name that is not found, each
+        # line ended by LF, then a break that leaves the screen standing.
+        session = self.start_session(redirections="< keys.txt",
+                                     files={"keys.txt": b"\nnosuch.txt\nab\x03"})
+        self.assertEqual(session.exit_status(), 0)
+        rows = session.rows()
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(rows[3].rstrip(), "nosuch.txt not found.")
         self.assertEqual(rows[4].rstrip(), PROMPT + "ab*Break*")
 
 

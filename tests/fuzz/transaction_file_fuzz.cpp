@@ -62,8 +62,8 @@ struct ModelLine {
 };
 
 // The lines of a text as the line rules give them, character by character: SUB ends a disk
-// file's text; CR ends a line, with an LF right after it; an LF stays, with the LFs right
-// after it and a CR after those; NUL is dropped.
+// file's text; CR ends a line, with an LF right after it; an LF alone ends a line too; NUL
+// is dropped.
 std::vector<ModelLine> model_lines(std::string_view bytes, bool sub_ends_text) {
   if (sub_ends_text) bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<ModelLine> lines;
@@ -77,11 +77,8 @@ std::vector<ModelLine> model_lines(std::string_view bytes, bool sub_ends_text) {
         if (i < bytes.size() && bytes[i] == '\n') ++i;
         break;
       }
-      if (c == '\n') {
-        line += c;
-        while (i < bytes.size() && bytes[i] == '\n') line += bytes[i++];
-        if (i < bytes.size() && bytes[i] == '\r') line += bytes[i++];
-      } else if (c == '\0') {
+      if (c == '\n') break;
+      if (c == '\0') {
         ++nuls;
       } else {
         line += c;
@@ -157,11 +154,15 @@ class ReadingModel {
     if (std::fabs(amount) < money || std::fabs(price) < money || std::fabs(shares) < share) {
       return ModelOutcome::skipped;
     }
-    if (below(date, last_date_)) {
+    const bool date_of_2000s = of_2000s(date);
+    const bool before_last =
+        date_of_2000s == last_of_2000s_ ? below(date, last_date_) : last_of_2000s_;
+    if (before_last) {
       if (fault("File is not in date order")) return ModelOutcome::cancelled;
       amount = price = shares = 0.0;
     }
     last_date_ = date;
+    last_of_2000s_ = date_of_2000s;
     if ((shares < 0.0 && amount > 0.0) || (shares > 0.0 && amount < 0.0)) {
       if (fault("Amount and shares must have the same sign")) return ModelOutcome::cancelled;
       amount = price = shares = 0.0;
@@ -183,6 +184,11 @@ class ReadingModel {
   std::vector<std::string> faults;
 
  private:
+  // A year of two digits from 00 to 70.
+  static bool of_2000s(std::string_view date) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return digit(date[0]) && digit(date[1]) && (date[0] - '0') * 10 + (date[1] - '0') <= 70;
+  }
   // Text below text, by character codes from the left.
   static bool below(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -197,7 +203,10 @@ class ReadingModel {
   }
 
   std::string_view decisions_;
+  // Dates sort by century first: a date of the 2000s lies above every date of the 1900s.
+  // The last date starts as "000000" of the 1900s.
   std::string last_date_ = "000000";
+  bool last_of_2000s_ = false;
 };
 
 bool same_lists(const TransactionLists& a, const TransactionLists& b) {

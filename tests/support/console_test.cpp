@@ -902,9 +902,81 @@ TEST(Console, BreakIsWrittenToARedirectedOutputWithoutALineEnd) {
 
 TEST(Console, ARedirectedInputFollowsTheKeyTableByteForByte) {
   Rig rig(false, true);
-  // 127 is a character here, 8 is Backspace, 9 is Tab, LF is ignored, CR ends the answer.
+  // 127 is a character here, 8 is Backspace, 9 is Tab; an LF ends the answer as a CR does,
+  // and the CR after it ends the next one.
   rig.terminal.type("a\x7f\x62\b\tx\n\r");
   EXPECT_EQ(rig.console.ask_line(""), "a\x7f      x");
+  EXPECT_EQ(rig.console.ask_line(""), "");
+  EXPECT_TRUE(rig.terminal.events.empty());
+}
+
+TEST(Console, ARedirectedInputTakesAnLfAsEnterUnlessItFollowsACr) {
+  struct Case {
+    const char* name;
+    bool input_is_terminal;
+    std::string keys;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases{
+      {"LF", false, "ab\ncd\n", {"ab", "cd"}},
+      {"CR LF", false, "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"CR", false, "ab\rcd\r", {"ab", "cd"}},
+      {"LF LF: an empty answer between", false, "ab\n\ncd\n", {"ab", "", "cd"}},
+      {"LF CR: no CR goes with an LF", false, "ab\n\rcd\r", {"ab", "", "cd"}},
+      {"CR LF LF", false, "ab\r\n\ncd\r", {"ab", "", "cd"}},
+      {"CR CR LF", false, "ab\r\r\ncd\r", {"ab", "", "cd"}},
+      {"an LF at the start of an answer", false, "\nab\n", {"", "ab"}},
+      // On a terminal Ctrl-J is a key of its own, which does nothing.
+      {"Ctrl-J on a terminal", true, "ab\ncd\r\n\r", {"abcd", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.input_is_terminal, false);
+    rig.terminal.type(c.keys);
+    std::string transcript;
+    for (const std::string& expected : c.answers) {
+      EXPECT_EQ(rig.console.ask_line("? "), expected);
+      transcript += "? " + expected + "\r\n";
+    }
+    EXPECT_EQ(rig.terminal.standard_output, transcript);
+    // Nothing is left that makes an answer: an LF after the last CR is dropped.
+    rig.terminal.end_input();
+    expect_run_failure([&] { rig.console.ask_line(""); }, FailureNumber::input_past_end_of_file,
+                       "Input past end of file");
+  }
+}
+
+TEST(Console, TheLfOfACrIsDroppedByTheNextReadWhateverItIs) {
+  // The start screen's poll takes the CR; the answer after it meets the LF first.
+  Rig rig(false, false);
+  rig.terminal.type("\r\nEND\n");
+  EXPECT_EQ(rig.console.poll_key(), "\r");
+  EXPECT_EQ(rig.console.ask_line("? "), "END");
+
+  // A poll after a CR drops its LF and looks again: the next key, or nothing.
+  Rig polled(false, false);
+  polled.terminal.type("x\r\n\ny\r\n");
+  for (const char* expected : {"x", "\r", "\r", "y", "\r", ""}) {
+    EXPECT_EQ(polled.console.poll_key(), expected);
+  }
+  EXPECT_EQ(polled.elapsed(), milliseconds{0});
+
+  // Neither a break nor a wait between the CR and the LF parts them.
+  Rig parted(false, false);
+  parted.terminal.type("ab\r");
+  parted.terminal.press_break();
+  parted.terminal.idle(1);
+  parted.terminal.type("\ncd\n");
+  EXPECT_EQ(parted.console.ask_line("? "), "ab");
+  EXPECT_EQ(parted.console.poll_key(), "");  // the break is dropped, the wait passes
+  EXPECT_EQ(parted.console.ask_line("? "), "cd");
+
+  // The keyboard device reads a redirected input by the same rule.
+  Rig keyboard(false, false);
+  keyboard.terminal.type("a\r\nb\n");
+  for (const char expected : {'a', '\r', 'b', '\r'}) {
+    EXPECT_EQ(keyboard.console.wait_character(), expected);
+  }
 }
 
 }  // namespace
