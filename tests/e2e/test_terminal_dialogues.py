@@ -185,7 +185,7 @@ class ReportToTheConsoleDevice(DialogueSession):
                     drawn = session.whole_drawings()
                     session.resize(columns, rows)
                     session.wait_for_whole_drawing(drawn)
-                    self.assertEqual(session.rows(), shown, f"page 2 redrawn at {columns}x{rows}")
+                    session.wait_for(lambda now: now == shown, what=f"page 2 drawn again at {columns}x{rows}")
             session.send("Enter")
         self.assertEqual(session.exit_status(), 0)
         before, after = session.stty_before_and_after()

@@ -202,7 +202,7 @@ class FatalReportOnTheTerminal(TerminalTestCase):
                 drawn = session.whole_drawings()
                 step()
                 session.wait_for_whole_drawing(drawn)
-                self.assertEqual(session.rows(), shown)
+                session.wait_for(lambda rows: rows == shown, what="the report and its prompt drawn again")
                 self.assertEqual(session.cursor(), cursor)
         session.type("q")
         self.assertEqual(session.exit_status(), 5)
