@@ -318,8 +318,18 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::show(const ScreenFrame& frame) {
   if (screen_fd_ < 0) return;
+  const bool whole = take_signal_requests() || !shown_;
+  draw(whole ? nullptr : &*shown_, frame);
+}
+
+void PosixTerminal::show_whole(const ScreenFrame& frame) {
+  if (screen_fd_ < 0) return;
   take_signal_requests();
-  write_all(screen_fd_, render_frame(shown_ ? &*shown_ : nullptr, frame, size_));
+  draw(nullptr, frame);
+}
+
+void PosixTerminal::draw(const ScreenFrame* previous, const ScreenFrame& frame) {
+  write_all(screen_fd_, render_frame(previous, frame, size_));
   shown_ = frame;
   state.cursor_mid_line.store(frame.cursor_column != 1);
 }
@@ -328,16 +338,10 @@ void PosixTerminal::ring_bell() {
   if (screen_fd_ >= 0) write_all(screen_fd_, sequences::bell);
 }
 
-// A resize or a return from a stop: the next drawing is a whole one, at the new size.
-void PosixTerminal::take_signal_requests() {
+bool PosixTerminal::take_signal_requests() {
   const bool resized = state.resize_pending.exchange(false);
   if (resized) size_ = size_of(screen_fd_);
-  if (state.redraw_pending.exchange(false) || resized) redraw_whole();
-}
-
-void PosixTerminal::redraw_whole() {
-  if (!shown_) return;
-  write_all(screen_fd_, render_frame(nullptr, *shown_, size_));
+  return state.redraw_pending.exchange(false) || resized;
 }
 
 InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
@@ -385,7 +389,7 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       char drained[64];
       while (::read(wake_read_fd_, drained, sizeof drained) > 0) {
       }
-      if (screen_fd_ >= 0) take_signal_requests();
+      if (screen_fd_ >= 0 && take_signal_requests() && shown_) draw(nullptr, *shown_);
       if (state.interrupt_pending.exchange(false)) return {InputStatus::interrupted, {}};
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {

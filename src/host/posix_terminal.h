@@ -29,6 +29,7 @@ class PosixTerminal : public Terminal {
   bool output_is_terminal() const override { return output_is_terminal_; }
 
   void show(const ScreenFrame& frame) override;
+  void show_whole(const ScreenFrame& frame) override;
   void ring_bell() override;
   InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override;
   void discard_typeahead() override;
@@ -44,8 +45,11 @@ class PosixTerminal : public Terminal {
 
  private:
   void take_input(std::string_view bytes);
-  void redraw_whole();
-  void take_signal_requests();
+  // Draws `frame` over `previous` (none: the terminal cleared first) and records it shown.
+  void draw(const ScreenFrame* previous, const ScreenFrame& frame);
+  // A resize or a return from a stop: the size read again; true when the terminal is to
+  // be drawn whole.
+  bool take_signal_requests();
 
   int input_fd_;
   int output_fd_;

@@ -93,6 +93,9 @@ class Terminal {
 
   // Makes the visible screen, if there is one, show this frame. Without one it does nothing.
   virtual void show(const ScreenFrame& frame) = 0;
+  // As show, but the visible screen is cleared and drawn whole, whatever it showed before
+  // (text that reached the terminal from elsewhere goes too).
+  virtual void show_whole(const ScreenFrame& frame) = 0;
   virtual void ring_bell() = 0;
 
   // The next key, waiting at most `timeout` (zero: a poll; nullopt: as long as it takes).

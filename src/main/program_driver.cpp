@@ -139,7 +139,7 @@ bool input_file_exists(ChannelTable& channels, std::string_view name) {
 
 int run_program(const Host& host) {
   Console console(host.terminal, host.clock, host.speaker);
-  ChannelTable channels(console, host.terminal, host.files, host.printers);
+  ChannelTable channels(console, host.files, host.printers);
   RunState state;
   try {
     int status = 0;
@@ -152,7 +152,7 @@ int run_program(const Host& host) {
     channels.close_all_channels();
     return status;
   } catch (const RunFailure& failure) {
-    return report_fatal_failure(failure, channels, host.terminal, host.clock);
+    return report_fatal_failure(failure, console, channels, host.terminal, host.clock);
   }
 }
 

@@ -42,7 +42,10 @@ Console::Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& sp
 
 void Console::clear_screen() {
   screen_.clear();
-  refresh();
+  // Drawn whole rather than by its changed cells: what reached the terminal from elsewhere
+  // (another program, standard error) is cleared too.
+  shown_ = screen_.frame();
+  terminal_.show_whole(*shown_);
 }
 
 void Console::move_cursor(int row, int column) {
@@ -85,6 +88,27 @@ void Console::write_character(char c) {
 
 void Console::end_screen_line() {
   line_end();
+}
+
+void Console::write_standard_output(std::string_view characters) {
+  if (copy_to_output_) {
+    pending_output_ += characters;
+  } else {
+    for (const char c : characters) {
+      switch (c) {
+        case '\r':
+          screen_.carriage_return();
+          break;
+        case '\n':
+          screen_.line_feed();
+          break;
+        default:
+          screen_.write_character(c);
+          break;
+      }
+    }
+  }
+  refresh();
 }
 
 std::optional<char> Console::wait_character() {

@@ -1,6 +1,7 @@
 // Console: the 25x80 text screen and the keyboard. It keeps the screen model (the truth),
 // tells the terminal of every change, mirrors text to a redirected standard output, runs
-// the line editor for answers, sounds tones and reads the clock.
+// the line editor for answers, sounds tones and reads the clock. Whatever the program writes
+// to a terminal goes through the model, so a redraw of the screen shows all of it.
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,7 @@ class Console : public ConsoleDevice {
  public:
   Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& speaker);
 
+  // Clears the model and the whole terminal, whatever else reached it.
   void clear_screen();
   // Fails with "Illegal function call" outside rows 1-25, columns 1-80.
   void move_cursor(int row, int column);
@@ -50,6 +52,7 @@ class Console : public ConsoleDevice {
   // ConsoleDevice
   void write_character(char c) override;
   void end_screen_line() override;
+  void write_standard_output(std::string_view characters) override;
   int cursor_column() const override { return screen_.cursor_column(); }
   std::optional<char> wait_character() override;
 

@@ -42,14 +42,15 @@ class LineReader {
   // Whether no further character can be read; reads ahead without taking anything.
   bool at_end();
   // The next line without its line end. Fails with "Input past end of file" at the end,
-  // "Illegal function call" for a line of 32,767 characters or more, and "Out of string
-  // space" when memory runs out.
+  // "Illegal function call" once 32,767 bytes have been read into the line (so a source of
+  // nothing but NULs ends too), and "Out of string space" when memory runs out.
   std::string read_line();
 
  private:
   bool next_available();  // a character stands at position_; false at the end
   void take_line(std::string& line);
   void append(std::string& line, const char* from, std::size_t count);
+  void count_toward_limit(std::size_t bytes);
 
   BlockSource& source_;
   LineRules rules_;
@@ -58,6 +59,8 @@ class LineReader {
   std::size_t position_ = 0;  // the next character of the block
   std::size_t filled_ = 0;    // bytes in the block
   bool more_data_ = true;     // cleared at the end; once clear, every read meets the end
+  // Bytes read into the line being taken, the NULs it dropped among them.
+  std::size_t line_bytes_ = 0;
 };
 
 }  // namespace lotwright

@@ -6,6 +6,7 @@ import re
 import resource
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -278,6 +279,45 @@ class TerminalSession:
             if time.monotonic() > deadline:
                 raise AssertionError(f"the pane did not take the size {columns}x{rows}")
             time.sleep(0.05)
+
+    def record_output(self):
+        """From now on every byte the program writes to the pane is also kept in a file, so
+        that a test can tell when the program has drawn the screen whole."""
+        self._output_file = os.path.join(self.directory, ".pane-output")
+        self._tmux("pipe-pane", "-o", "-t", self.name, "cat >> " + shlex.quote(self._output_file))
+
+    def whole_drawings(self):
+        """How many whole drawings (a clear, then every row, then the cursor shown again) the
+        program has finished since record_output."""
+        try:
+            with open(self._output_file, "rb") as f:
+                output = f.read()
+        except FileNotFoundError:
+            return 0
+        return len(re.findall(rb"\x1b\[2J.*?\x1b\[\?25h", output, re.DOTALL))
+
+    def wait_for_whole_drawing(self, done_before, timeout=10.0):
+        """Waits until the program has finished a whole drawing beyond `done_before`."""
+        deadline = time.monotonic() + timeout
+        while self.whole_drawings() <= done_before:
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not draw the screen again; screen:\n" + "\n".join(self.rows()))
+            time.sleep(0.05)
+
+    def stop_and_continue(self):
+        """Stops the program from outside (SIGSTOP, which it cannot catch), waits until it
+        has stopped, and continues it."""
+        pid = self.program_pid()
+        os.kill(pid, signal.SIGSTOP)
+        deadline = time.monotonic() + 10.0
+        while True:
+            with open(f"/proc/{pid}/stat") as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    break
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not stop")
+            time.sleep(0.01)
+        os.kill(pid, signal.SIGCONT)
 
     def cursor(self):
         """The cursor as (row, column), both from 1."""

@@ -1,6 +1,6 @@
 """Faults of the transaction file, in stream mode: names that cannot be read, a file that
 vanishes between the existence test and its open, the longest lines, binary garbage, NUL
-and SUB characters, and a large file read in constant memory."""
+and SUB characters, a device of endless NULs, and a large file read in constant memory."""
 
 import os
 import random
@@ -143,6 +143,17 @@ class NulAndSub(StreamTestCase):
         run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
         self.assertEqual(run.returncode, 0, run.stdout[-300:])
         self.assertEqual(run.read("REPORT.TXT"), EXPECTED_REPORT)
+
+    def test_a_device_of_endless_nuls_ends_as_a_line_too_long(self):
+        # Every NUL read counts toward the line's limit, though it is dropped. The timeout
+        # only keeps a hanging program from holding up the tests.
+        for name in (b"/dev/zero", b"/dev/full"):
+            with self.subTest(name=name):
+                run = self.run_program(b"\r" + name + b"\r" + REPORT_KEYS, timeout=120)
+                self.assertEqual(run.returncode, 5)
+                head = start_screen_output() + answered(name) + title(b" Lotwright") + CRLF
+                self.assertTrue(run.stdout.startswith(head), run.stdout[:300])
+                self.assertRegex(run.stdout[len(head):], fatal_report(b"Illegal function call"))
 
     def test_nothing_after_a_sub_is_read(self):
         # Behind the SUB stands a line that would end the run with "Overflow".

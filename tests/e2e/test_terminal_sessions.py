@@ -182,6 +182,33 @@ class FatalReportOnTheTerminal(TerminalTestCase):
         before, after = session.stty_before_and_after()
         self.assertEqual(before, after)
 
+    def test_the_report_stays_on_the_screen_through_resizes_and_a_stop(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("KYBD:")
+        session.send("Enter")
+        shown = session.wait_for(lambda rows: any("Hit any key to return to system" in r for r in rows),
+                                 what="the pause of the fatal report")
+        self.assertEqual(len([r for r in shown if "Illegal function call in line 0 of module LOTWRITE" in r]), 1,
+                         shown)
+        cursor = session.cursor()
+        session.record_output()
+        # Each step makes the program draw the screen whole: the report is part of it.
+        for step, what in ((lambda: session.resize(100, 30), "larger"), (lambda: session.resize(80, 25), "back"),
+                           (session.stop_and_continue, "stopped and continued")):
+            with self.subTest(what):
+                drawn = session.whole_drawings()
+                step()
+                session.wait_for_whole_drawing(drawn)
+                session.wait_for(lambda rows: rows == shown, what="the report and its prompt drawn again")
+                self.assertEqual(session.cursor(), cursor)
+        session.type("q")
+        self.assertEqual(session.exit_status(), 5)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -44,6 +44,11 @@ class FakeTerminal : public host::Terminal {
     last_frame = frame;
     ++frames_shown;
   }
+  // Counted among the frames shown, and on its own.
+  void show_whole(const host::ScreenFrame& frame) override {
+    ++whole_frames_shown;
+    show(frame);
+  }
   void ring_bell() override { ++bells; }
 
   host::InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override {
@@ -73,6 +78,7 @@ class FakeTerminal : public host::Terminal {
   std::deque<host::InputEvent> events;
   host::ScreenFrame last_frame;
   int frames_shown = 0;
+  int whole_frames_shown = 0;
   int bells = 0;
   int discarded = 0;
   std::string standard_output;

@@ -460,6 +460,27 @@ TEST(PosixTerminalTest, AResizeRedrawsTheLastFrameForTheNewSize) {
   EXPECT_EQ(pty.read(change.size()), change);
 }
 
+TEST(PosixTerminalTest, AWholeShowClearsAndDrawsEvenAnUnchangedFrame) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  const ScreenFrame frame = sample_frame(1);
+  terminal.show(frame);
+  const std::string drawn = render_frame(nullptr, frame, {});
+  ASSERT_EQ(pty.read(drawn.size()), drawn);
+  terminal.show(frame);  // no change: nothing is written
+  EXPECT_FALSE(pty.has_output());
+  terminal.show_whole(frame);
+  EXPECT_EQ(pty.read(drawn.size()), drawn);
+
+  // A resize not yet taken: one whole drawing, at the new size.
+  pty.resize(10, 40);
+  ::raise(SIGWINCH);
+  terminal.show_whole(frame);
+  const std::string resized = render_frame(nullptr, frame, {10, 40});
+  EXPECT_EQ(pty.read(resized.size()), resized);
+  EXPECT_FALSE(pty.has_output());
+}
+
 // Runs `child` in a process of its own, which ends by `child`'s return value.
 template <typename Body>
 pid_t spawn(Body child) {

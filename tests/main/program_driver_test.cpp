@@ -41,7 +41,7 @@ struct Driver : ::testing::Test {
   FakeFileSystem files;
   FakePrinters printers;
   Console console{terminal, clock, speaker};
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
 
   // The last frame shown that satisfies the test, so a dialogue can be followed step by step.
   template <typename Test>
@@ -129,7 +129,7 @@ TEST(DriverRedirected, StartScreenWaitEndsAtALineFeedAndItsAnswersEndAtLineFeeds
   FakeFileSystem files;
   FakePrinters printers;
   Console console{terminal, clock, speaker};
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
   files.add_file("/home/user/TRADES.TXT", "");
   terminal.type("x\nmissing.txt\r\ntrades.txt\n");
   show_start_screen(console);

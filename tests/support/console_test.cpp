@@ -210,6 +210,85 @@ TEST(Console, TellsTheTerminalOnlyOfChangedScreens) {
   EXPECT_EQ(rig.terminal.last_frame, rig.console.screen());
 }
 
+TEST(Console, ClearScreenClearsTheWholeTerminalEveryTime) {
+  Rig rig;
+  rig.console.clear_screen();
+  rig.console.print_line("written");
+  rig.console.clear_screen();
+  // Nothing of the model changes, but the terminal may show what reached it from elsewhere.
+  rig.console.clear_screen();
+  EXPECT_EQ(rig.terminal.whole_frames_shown, 3);
+  EXPECT_EQ(rig.terminal.frames_shown, 4);
+  EXPECT_EQ(rig.terminal.last_frame, host::ScreenFrame{});
+}
+
+TEST(Console, TheConsoleDeviceWritesOntoTheScreenOfATerminalAsItWouldShowTheBytes) {
+  struct Case {
+    const char* name;
+    int row;  // the cursor before
+    int column;
+    std::string characters;
+    std::vector<std::string> rows;  // rows 3, 4, 5
+    int cursor_row;
+    int cursor_column;
+  };
+  const std::string eighty(80, 'x');
+  const std::vector<Case> cases{
+      {"CR LF ends each line", 3, 1, "ab\r\ncd\r\n", {"ab", "cd", ""}, 5, 1},
+      {"at the cursor, mid-row", 3, 4, "ab\r\n", {"   ab", "", ""}, 4, 1},
+      {"80 characters, CR LF: one row change", 3, 1, eighty + "\r\n", {eighty, "", ""}, 4, 1},
+      {"the 81st character wraps", 3, 1, eighty + "yz", {eighty, "yz", ""}, 4, 3},
+      {"CR alone goes back to column 1", 3, 1, "abc\rX", {"Xbc", "", ""}, 3, 2},
+      {"LF alone goes down and keeps the column", 3, 1, "ab\ncd", {"ab", "  cd", ""}, 4, 5},
+      {"LF after column 80 keeps the wrap", 3, 1, eighty + "\ny", {eighty, "", "y"}, 5, 2},
+      {"other codes go into cells", 3, 1, "\t\x1b[2J\x07\b.", {"\t\x1b[2J\x07\b.", "", ""}, 3, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.console.move_cursor(c.row, c.column);
+    rig.console.write_standard_output(c.characters);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rig.row(3 + r), padded(c.rows[r])) << "row " << 3 + r;
+    EXPECT_EQ(rig.cursor_row(), c.cursor_row);
+    EXPECT_EQ(rig.cursor_column(), c.cursor_column);
+    EXPECT_EQ(rig.console.cursor_column(), c.cursor_column);
+    EXPECT_EQ(rig.terminal.last_frame, rig.console.screen());  // what a redraw draws
+    EXPECT_EQ(rig.terminal.standard_output, "");
+  }
+}
+
+TEST(Console, TheConsoleDeviceScrollsRows1To24AtTheirEnd) {
+  Rig rig;
+  rig.console.move_cursor(1, 1);
+  rig.console.print_line("first");
+  rig.console.move_cursor(25, 1);
+  rig.console.write_text("row 25");
+  rig.console.move_cursor(24, 1);
+  rig.console.write_standard_output("last\r\nnext\n");
+  EXPECT_EQ(rig.row(1), padded(""));  // "first" scrolled away
+  EXPECT_EQ(rig.row(22), padded("last"));
+  EXPECT_EQ(rig.row(23), padded("next"));
+  EXPECT_EQ(rig.row(24), padded(""));
+  EXPECT_EQ(rig.row(25), padded("row 25"));
+  EXPECT_EQ(rig.cursor_row(), 24);
+  EXPECT_EQ(rig.cursor_column(), 5);
+}
+
+TEST(Console, TheConsoleDeviceGoesToARedirectedOutputByteForByteAndNotOnTheScreen) {
+  for (const bool input_is_terminal : {true, false}) {
+    SCOPED_TRACE(input_is_terminal);
+    Rig rig(input_is_terminal, false);
+    rig.console.move_cursor(3, 70);
+    const std::string characters = std::string(100, 'a') + "\rb\nc\r\n\x1b";
+    rig.console.write_standard_output(characters);
+    rig.console.write_standard_output("d");
+    EXPECT_EQ(rig.terminal.standard_output, characters + "d");
+    EXPECT_EQ(rig.console.screen().cells, host::ScreenFrame{}.cells);
+    EXPECT_EQ(rig.cursor_row(), 3);
+    EXPECT_EQ(rig.cursor_column(), 70);
+  }
+}
+
 // ---- The line editor, key by key -----------------------------------------------------------
 
 struct KeyCase {

@@ -184,23 +184,46 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
   }
 }
 
-TEST(LineReadingTest, ALineHoldsAtMost32766Characters) {
+TEST(LineReadingTest, AtMost32766BytesAreReadIntoALineTheDroppedNulsAmongThem) {
   const std::string longest(32766, 'a');
-  EXPECT_EQ(lines_of_file(longest + "\r\n" + "b"), (Lines{longest, "b"}));
-  EXPECT_EQ(lines_of_file(longest), (Lines{longest}));
-  // NULs are not in the line, so they do not count; nor do the LFs that end lines.
-  EXPECT_EQ(lines_of_file(std::string("\0", 1) + longest + std::string("\0", 1)), (Lines{longest}));
-  EXPECT_EQ(lines_of_file(std::string(32765, 'a') + "\n\n"), (Lines{std::string(32765, 'a'), ""}));
-  EXPECT_EQ(lines_of_file(longest + "\n\r"), (Lines{longest, ""}));
+  const std::string nul(1, '\0');
+  const std::string with_nuls = nul + std::string(32764, 'a') + nul;  // 32,766 bytes
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
+  const Case read[] = {
+      {longest + "\r\n" + "b", {longest, "b"}},
+      {longest, {longest}},
+      // The LFs that end lines are not in them and do not count.
+      {std::string(32765, 'a') + "\n\n", {std::string(32765, 'a'), ""}},
+      {longest + "\n\r", {longest, ""}},
+      // A dropped NUL was read all the same: it counts.
+      {with_nuls + "\r\nb", {std::string(32764, 'a'), "b"}},
+      {std::string(32766, '\0') + "\r\n", {""}},
+      // Each line counts from 0.
+      {std::string(20000, '\0') + "\r\n" + std::string(20000, '\0'), {"", ""}},
+  };
+  for (const auto& c : read) EXPECT_EQ(lines_of_file(c.contents), c.lines) << c.contents.size();
 
   for (const std::string& too_long :
-       {longest + "a", longest + "a\r\n", longest + "a\n", std::string(40000, 'a')}) {
+       {longest + "a", longest + "a\r\n", longest + "a\n", std::string(40000, 'a'), nul + longest,
+        longest + nul, with_nuls + nul + "\r\n", std::string(32767, '\0'),
+        std::string(100000, '\0')}) {
     ChannelRig rig;
     rig.files.add_file("/home/user/t.txt", too_long);
     rig.channels.open_channel("t.txt", 1, ChannelMode::input);
     EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Illegal function call")
         << too_long.size();
   }
+
+  // A device that gives NULs without end (/dev/zero) ends in the same failure.
+  ChannelRig zeros;
+  zeros.files.add_device("/dev/zero", std::string(100000, '\0'));
+  zeros.channels.open_channel("/dev/zero", 1, ChannelMode::input);
+  EXPECT_FALSE(zeros.channels.channel_at_end(1));
+  EXPECT_EQ(failure_of([&] { zeros.channels.read_line(1); }), "Illegal function call");
+  EXPECT_EQ(zeros.files.read_sizes.size(), 32767u);
 }
 
 TEST(LineReadingTest, ADiskFileIsReadInBlocksOfTheRecordLength) {
