@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/held_write_signals.h"
 #include "host/terminal_sequences.h"
 
 namespace lotwright::host {
@@ -251,9 +252,10 @@ void restore_at_exit() {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input_fd, int output_fd)
+PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
+      error_fd_(::fcntl(error_fd, F_GETFD) == -1 ? -1 : error_fd),
       input_is_terminal_(::isatty(input_fd) == 1),
       output_is_terminal_(::isatty(output_fd) == 1) {
   if (state.wake_fd >= 0) throw std::logic_error("a terminal is already in use");
@@ -433,6 +435,13 @@ void PosixTerminal::discard_typeahead() {
 
 void PosixTerminal::write_standard_output(std::string_view bytes) {
   write_all(output_fd_, bytes);
+}
+
+void PosixTerminal::write_standard_error(std::string_view bytes) {
+  if (error_fd_ < 0) return;
+  // A closed pipe on standard error must not end the run before its orderly end.
+  const HeldWriteSignals held;
+  write_all(error_fd_, bytes);
 }
 
 void restore_terminal() noexcept {

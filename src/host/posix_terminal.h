@@ -19,8 +19,8 @@ namespace lotwright::host {
 // One at a time per process: the signal handlers restore the terminal of the one alive.
 class PosixTerminal : public Terminal {
  public:
-  // The standard streams, or (for tests) any pair of descriptors. Neither is closed.
-  explicit PosixTerminal(int input_fd = 0, int output_fd = 1);
+  // The standard streams, or (for tests) any descriptors. None is closed.
+  explicit PosixTerminal(int input_fd = 0, int output_fd = 1, int error_fd = 2);
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -34,6 +34,7 @@ class PosixTerminal : public Terminal {
   InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override;
   void discard_typeahead() override;
   void write_standard_output(std::string_view bytes) override;
+  void write_standard_error(std::string_view bytes) override;
 
   // The descriptor the screen is drawn on: standard output when it is a terminal, else the
   // terminal of standard input; -1 when there is no visible screen.
@@ -52,6 +53,8 @@ class PosixTerminal : public Terminal {
 
   int input_fd_;
   int output_fd_;
+  // -1 when standard error was closed at the start: a file opened later may take its number.
+  int error_fd_;
   bool input_is_terminal_;
   bool output_is_terminal_;
   int screen_fd_ = -1;

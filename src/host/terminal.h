@@ -1,6 +1,6 @@
 // The terminal as the program sees it: a 25x80 frame to show, keys to read, a bell, and
-// standard output as a plain byte stream. The POSIX terminal implements it for the real
-// program; tests use fakes that record frames and feed keys.
+// standard output and standard error as plain byte streams. The POSIX terminal implements
+// it for the real program; tests use fakes that record frames and feed keys.
 #pragma once
 
 #include <array>
@@ -106,6 +106,9 @@ class Terminal {
 
   // Bytes to standard output exactly as given, whatever standard output is.
   virtual void write_standard_output(std::string_view bytes) = 0;
+  // Bytes to standard error, for a script that reads the reason of a failure there; lost
+  // without complaint when standard error is closed or nobody reads it.
+  virtual void write_standard_error(std::string_view bytes) = 0;
 };
 
 }  // namespace lotwright::host

@@ -1,13 +1,18 @@
-// Lotwright's entry: wires the POSIX host to the program and runs it once.
+// Lotwright's entry: answers --help and --version, or wires the POSIX host to the program
+// and runs it once.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "host/posix_clock.h"
 #include "host/posix_file_system.h"
 #include "host/posix_printers.h"
 #include "host/posix_speaker.h"
 #include "host/posix_terminal.h"
+#include "main/command_line.h"
 #include "main/program_driver.h"
 
 namespace {
@@ -15,6 +20,8 @@ namespace {
 // The exit status for a fault of the program itself (an exception nothing expected):
 // a number no failure report uses.
 constexpr int internal_error_status = 99;
+// --help or --version could not write its answer (standard output closed or full).
+constexpr int write_error_status = 1;
 
 int run() {
   using namespace lotwright;
@@ -26,9 +33,23 @@ int run() {
   return run_program(Host{terminal, clock, speaker, files, printers});
 }
 
+// Writes the reply to the arguments; the terminal is never set up for it.
+int answer_arguments(const lotwright::CommandLineReply& reply) {
+  std::fwrite(reply.standard_output.data(), 1, reply.standard_output.size(), stdout);
+  std::fwrite(reply.standard_error.data(), 1, reply.standard_error.size(), stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lotwright: write error on standard output\n");
+    return write_error_status;
+  }
+  return reply.exit_status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  if (const auto reply = lotwright::reply_to_arguments(arguments)) return answer_arguments(*reply);
+
   // An exception that escapes even main must not leave the terminal in raw mode.
   std::set_terminate([] {
     lotwright::host::restore_terminal();

@@ -10,6 +10,7 @@
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
 #include "engine/year_selection.h"
+#include "main/program_version.h"
 #include "main/run_state.h"
 #include "support/fatal_report.h"
 #include "support/program_end.h"
@@ -89,7 +90,7 @@ void show_start_screen(Console& console) {
   console.clear_screen();
   console.move_cursor(4, 1);
   console.print_line(std::string(23, ' ').append("Lotwright"));
-  console.print_line(std::string(31, ' ').append("Version 1.09"));
+  console.print_line(std::string(31, ' ').append("Version ").append(program_version));
   console.move_cursor(10, 1);
   for (const std::string_view line : start_screen_box) {
     console.print_line(std::string(box_indent).append(line));

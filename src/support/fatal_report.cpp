@@ -8,6 +8,8 @@ namespace lotwright {
 namespace {
 
 constexpr std::string_view module_name = "LOTWRITE";
+// How a command names itself on standard error.
+constexpr std::string_view program_name = "lotwright";
 constexpr std::string_view key_prompt = "Hit any key to return to system";
 // Long enough that a key typed just before the failure does not dismiss the report.
 constexpr std::chrono::milliseconds key_pause{500};
@@ -29,11 +31,16 @@ std::string report_line(const RunFailure& failure) {
 
 int report_fatal_failure(const RunFailure& failure, Console& console, ChannelTable& channels,
                          host::Terminal& terminal, host::Clock& clock) {
+  const std::string line = report_line(failure);
   // Through the console, so that a redraw of the screen (a resize, a return from a stop)
   // still shows why the run ended.
   console.line_end();
-  console.write_text(report_line(failure));
+  console.write_text(line);
   console.line_end();
+  // A script that captures or discards standard output still learns why the run failed.
+  if (!terminal.output_is_terminal()) {
+    terminal.write_standard_error(std::string(program_name) + ": " + line + "\n");
+  }
   try {
     channels.close_all_channels();
   } catch (const RunFailure&) {

@@ -86,7 +86,7 @@ struct ChannelTable::Impl {
 
 ChannelTable::ChannelTable(ConsoleDevice& console, host::FileSystem& files,
                            host::Printers& printers)
-    : impl_(std::make_unique<Impl>(console, files, printers)) {}
+    : impl_(new Impl{console, files, printers}) {}
 
 ChannelTable::~ChannelTable() = default;
 

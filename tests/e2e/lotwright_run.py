@@ -53,6 +53,18 @@ def fatal_report(message):
                       + rb" in line 0 of module LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
 
 
+FATAL_REPORT_LINE = re.compile(rb"\r\n([^\r\n]+ in line 0 of module LOTWRITE at address "
+                               rb"[0-9A-F]{4}:[0-9A-F]{4})\r\n$")
+
+
+def errors_after(output):
+    """What standard error must hold after a run whose standard output was not a terminal
+    and came out as `output`: the fatal failure report's line again, named for the program
+    and ended by a line feed, when the run ended with one; otherwise nothing."""
+    match = FATAL_REPORT_LINE.search(output)
+    return b"lotwright: " + match.group(1) + b"\n" if match else b""
+
+
 # The user and group a test takes when permissions must bind even the super-user.
 UNPRIVILEGED_ID = 65534
 
@@ -73,8 +85,9 @@ def program_settings(environment=None, file_size_limit=None, unprivileged=False)
 
 
 class StreamRun:
-    def __init__(self, stdout, returncode, directory):
+    def __init__(self, stdout, returncode, directory, stderr=b""):
         self.stdout = stdout
+        self.stderr = stderr
         self.returncode = returncode
         self.directory = directory
 
@@ -107,8 +120,8 @@ class StreamTestCase(unittest.TestCase):
             timeout=timeout,
             **program_settings(**settings),
         )
-        self.assertEqual(completed.stderr, b"")
-        return StreamRun(completed.stdout, completed.returncode, self.directory)
+        self.assertEqual(completed.stderr, errors_after(completed.stdout))
+        return StreamRun(completed.stdout, completed.returncode, self.directory, completed.stderr)
 
     def start_program(self, **settings):
         """The program in stream mode, fed its keys as the test goes on."""

@@ -7,7 +7,8 @@ import random
 import time
 import unittest
 
-from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, fatal_report, start_screen_output, title
+from lotwright_run import (CRLF, FILE_PROMPT, StreamTestCase, errors_after, fatal_report,
+                           start_screen_output, title)
 from test_report_transcript import WORKED_EXAMPLE_FILE, WORKED_EXAMPLE_REPORT, YEAR_PROMPT
 
 WORKED_EXAMPLE_LINES = WORKED_EXAMPLE_FILE.split(CRLF)[:-1]
@@ -66,7 +67,7 @@ class NamesThatCannotBeRead(StreamTestCase):
         self.assertTrue(output.startswith(start_screen_output() + answered(b"trades.txt")), output)
         self.assertRegex(output[len(start_screen_output() + answered(b"trades.txt")):],
                          fatal_report(b"File not found"))
-        self.assertEqual(program.errors(), b"")
+        self.assertEqual(program.errors(), errors_after(output))
 
     def wait_for_the_open_of_a_pipe(self, program, timeout=10.0):
         """Until the program waits in the open of a named pipe for its writer, as the

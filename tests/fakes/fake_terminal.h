@@ -1,5 +1,6 @@
-// A terminal for tests: keys and events come from a script, frames, bells and standard
-// output are recorded. Linked to a FakeClock, a wait that times out moves the clock on.
+// A terminal for tests: keys and events come from a script; frames, bells, standard output
+// and standard error are recorded. Linked to a FakeClock, a wait that times out moves the
+// clock on.
 #pragma once
 
 #include <deque>
@@ -72,6 +73,7 @@ class FakeTerminal : public host::Terminal {
     }
   }
   void write_standard_output(std::string_view bytes) override { standard_output += bytes; }
+  void write_standard_error(std::string_view bytes) override { standard_error += bytes; }
 
   std::deque<host::InputEvent> events;
   host::ScreenFrame last_frame;
@@ -80,6 +82,7 @@ class FakeTerminal : public host::Terminal {
   int bells = 0;
   int discarded = 0;
   std::string standard_output;
+  std::string standard_error;
 
  private:
   bool input_is_terminal_;

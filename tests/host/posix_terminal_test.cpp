@@ -358,6 +358,32 @@ TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
   EXPECT_EQ(output.read_now(), "Lotwright\r\n\x1a");
 }
 
+TEST(PosixTerminalTest, StandardErrorTakesBytesWhileItCan) {
+  Pipe input;
+  Pipe output;
+  Pipe errors;
+  {
+    PosixTerminal terminal(input.read_end, output.write_end, errors.write_end);
+    terminal.write_standard_error("lotwright: the reason\n");
+    EXPECT_EQ(errors.read_now(), "lotwright: the reason\n");
+    ::close(errors.read_end);
+    errors.read_end = -1;
+    terminal.write_standard_error("nobody reads this\n");  // refused, and the run goes on
+    terminal.write_standard_output("on\r\n");
+    EXPECT_EQ(output.read_now(), "on\r\n");
+  }
+  // Closed at the start: a file that takes its number later is never written to.
+  Pipe later;
+  const int number = ::dup(later.write_end);
+  ASSERT_GE(number, 0);
+  ::close(number);
+  PosixTerminal terminal(input.read_end, output.write_end, number);
+  ASSERT_EQ(::dup2(later.write_end, number), number);
+  terminal.write_standard_error("lost\n");
+  ::close(number);
+  EXPECT_EQ(later.read_now(), "");
+}
+
 TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
   Pipe input;
   Pipe output;

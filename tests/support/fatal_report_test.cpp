@@ -123,6 +123,26 @@ TEST(FatalReportTest, AsksForAKeyOnlyWhenBothStreamsAreTheTerminal) {
   }
 }
 
+TEST(FatalReportTest, GoesToStandardErrorTooWhenStandardOutputIsNotTheTerminal) {
+  struct Case {
+    bool input_is_terminal;
+    bool output_is_terminal;
+    bool on_standard_error;
+  };
+  const Case cases[] = {
+      {true, true, false}, {false, true, false}, {true, false, true}, {false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.input_is_terminal << c.output_is_terminal);
+    ReportRig rig(c.input_is_terminal, c.output_is_terminal);
+    const RunFailure failure(FailureNumber::path_not_found);
+    rig.report(failure);
+    const std::string line =
+        "Path not found in line 0 of module LOTWRITE at address " + address_of(failure);
+    EXPECT_EQ(rig.row(4), padded(line));
+    EXPECT_EQ(rig.terminal.standard_error, c.on_standard_error ? "lotwright: " + line + "\n" : "");
+  }
+}
+
 TEST(FatalReportTest, TheReportIsWrittenOnTheScreenTheTerminalIsToldOf) {
   // Written text at the console's cursor: the report's first line end leaves the typed
   // text, and every line end on row 24 scrolls.
