@@ -1,15 +1,54 @@
-# Installation and the Debian package: the program in bin/, its manual page in section 1,
-# and the example transaction files with their expected reports among the documents.
-# `cmake --install build` installs; `cpack -G DEB` in the build folder makes the package.
+# Installation and the Debian package: the program in bin/, its manual page in section 1
+# (compressed), and among the documents the copyright file with the licence, the changelog
+# and the example transaction files with their expected reports, laid out as Debian's policy
+# asks of a package. `cmake --install build` installs; `cpack -G DEB` in the build folder
+# makes the package.
 include(GNUInstallDirs)
-
-install(TARGETS lotwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/lotwright.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(LOTWRIGHT_PACKAGE_MAINTAINER "The Lotwright authors <lotwright@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
+
+set(package_files ${PROJECT_BINARY_DIR}/package)
+find_program(LOTWRIGHT_GZIP gzip REQUIRED)
+
+# gzip -9n: the best compression, and no name or time stamp, so that the same source gives
+# the same bytes.
+function(lotwright_gzipped source name)
+  add_custom_command(
+    OUTPUT ${package_files}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${package_files}/${name}
+    COMMAND ${LOTWRIGHT_GZIP} -9nf ${package_files}/${name}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+lotwright_gzipped(${PROJECT_SOURCE_DIR}/man/lotwright.1 lotwright.1)
+lotwright_gzipped(${PROJECT_SOURCE_DIR}/cmake/package/changelog changelog)
+add_custom_target(package_files ALL DEPENDS ${package_files}/lotwright.1.gz
+                                            ${package_files}/changelog.gz)
+
+# The copyright file in Debian's machine-readable format, its licence paragraph made from
+# LICENSE: the text below the copyright line, each line indented, an empty line as " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${licence}")
+set(LOTWRIGHT_COPYRIGHT ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^.*Copyright [^\n]*\n" "" licence_terms "${licence}")
+string(STRIP "${licence_terms}" licence_terms)
+string(REPLACE "\n" "\n " licence_terms " ${licence_terms}")
+string(REPLACE "\n \n" "\n .\n" LOTWRIGHT_LICENCE_PARAGRAPH "${licence_terms}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/package/copyright.in ${package_files}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# Directories made on the way get the usual permissions, whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+install(TARGETS lotwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${package_files}/lotwright.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${package_files}/copyright ${package_files}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lotwright)

@@ -1,23 +1,18 @@
 #include "engine/lot_matching.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/thresholds.h"
-#include "support/number_text.h"
 #include "support/overflow_check.h"
 #include "support/rounding.h"
 
 namespace lotwright {
 namespace {
 
-int date_part(std::string_view date, std::size_t start) {
-  // A date shorter than six characters simply has empty parts.
-  return round_to_int16(parse_number(date.substr(std::min(start, date.size()), 2)));
-}
-
 // Holding period as (months * 100 + days), months counted across the years by moving the
-// purchase date forward a year at a time. 1200 is exactly 12 months; 1199 is one day short.
+// purchase date forward a year at a time, so across 1999-2000 too (99 to 100). 1200 is
+// exactly 12 months; 1199 is one day short.
 int holding_value(const DateParts& bought, const DateParts& sold) {
   int year = bought.year;
   int month = bought.month;
@@ -28,20 +23,13 @@ int holding_value(const DateParts& bought, const DateParts& sold) {
   return (sold.month - month) * 100 - bought.day + sold.day;
 }
 
-// Long term: 12 months or more, or 6 months or more for a purchase year (as read) before 88.
+// Long term: 12 months or more, or 6 months or more for a purchase year (as read, before
+// the holding loop moves it) before 88; a purchase of 2005, year 105, is not one.
 bool is_long_term(int holding, int bought_year) {
   return holding >= 1200 || (holding >= 600 && bought_year < 88);
 }
 
 }  // namespace
-
-DateParts date_parts(std::string_view date) {
-  DateParts parts;
-  parts.year = date_part(date, 0);
-  parts.month = date_part(date, 2);
-  parts.day = date_part(date, 4);
-  return parts;
-}
 
 void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term) {
   auto& purchases = lists.purchases;

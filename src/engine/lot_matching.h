@@ -1,12 +1,13 @@
 // Lot matching: every liquidation is covered first in, first out from the purchases, cut
 // into pieces priced to the cent, and each piece goes to the short-term or the long-term
-// table by its holding period.
+// table by its holding period, counted across the years with the dates' parts.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/trade_date.h"
 #include "engine/transactions.h"
 
 namespace lotwright {
@@ -25,15 +26,6 @@ struct GainRow {
 struct TermTable {
   std::vector<GainRow> rows;
 };
-
-struct DateParts {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
-
-// Characters 1-2, 3-4 and 5-6, each through parse_number and round_to_int16.
-DateParts date_parts(std::string_view date);
 
 // Fails with "Overflow" when a cost or proceeds product, a remaining amount or a gain leaves
 // the range of a double.

@@ -1,6 +1,7 @@
 #include "engine/transaction_reading.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/thresholds.h"
 #include "engine/transaction_line.h"
@@ -23,12 +24,13 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     line.shares = 0.0;
   };
 
-  // Dates compare as text, by character codes (std::string's comparison is unsigned).
-  if (line.date < last_date_) {
+  // Dates compare by century, then as text by character codes.
+  DateOrder date = date_order(line.date);
+  if (date < last_date_) {
     on_fault_(text, "File is not in date order");
     ignore_line();
   }
-  last_date_ = line.date;
+  last_date_ = std::move(date);
 
   // An ignored line has all three numbers 0 and so passes this check.
   if ((line.shares < 0.0 && line.amount > 0.0) || (line.shares > 0.0 && line.amount < 0.0)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/trade_date.h"
 #include "engine/transactions.h"
 
 namespace lotwright {
@@ -40,8 +41,9 @@ class TransactionReading {
   TransactionLists& lists_;
   TransactionFaultHandler on_fault_;
   // The date of the last line that reached the date check, ignored lines included, so
-  // that the next line is compared with it.
-  std::string last_date_ = "000000";
+  // that the next line is compared with it. It starts as "000000" of the 1900s: below
+  // 860115 and 050101, above a date that begins with a blank.
+  DateOrder last_date_{1900, "000000"};
 };
 
 }  // namespace lotwright

@@ -21,7 +21,8 @@ YearLimit ask_year_limit(Console& console) {
     console.move_cursor(6, 1);
     std::int16_t year =
         ask_integer(console, "Please enter year for computation of gains: ", QuestionMark::no);
-    // A four-digit year gives its last two digits; 71 to 1900 stand as they are.
+    // A year above 1900 is counted from 1900 (1987 gives 87, 2005 gives 105), as date_parts
+    // counts the years of the dates; 71 to 1900 stand as they are.
     if (year > 1900) year = static_cast<std::int16_t>(year - 1900);
     limit.year = year;
     if (limit.year <= 70) sound_warning_tone(console);
@@ -34,7 +35,8 @@ RowRange select_year_range(const TermTable& table, const YearLimit& limit) {
   RowRange range{1, count};
   if (count == 0 || limit.answer != "Y") return range;
 
-  // Rows are in the order of their sale dates, so the chosen year is one run of rows.
+  // Rows are in the order of their sale dates, so the chosen year is one run of rows; the
+  // years of the dates run on across 1999-2000 (99, 100, 101).
   const auto year_of = [&table](int row) { return date_parts(table.rows[row - 1].sold).year; };
   range.first = 0;
   for (int row = 1; row <= range.last; ++row) {

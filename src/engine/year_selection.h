@@ -12,7 +12,7 @@ namespace lotwright {
 
 struct YearLimit {
   std::string answer;     // at most one character; "Y" limits the report
-  std::int16_t year = 0;  // two-digit year, above 70, when limited; 0 otherwise
+  std::int16_t year = 0;  // counted from 1900, above 70 (87, 105), when limited; 0 otherwise
 };
 
 // Rows numbered from 1. first == 0: nothing of the table is reported; last < first: empty.

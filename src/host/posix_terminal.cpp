@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/held_write_signals.h"
 #include "host/own_descriptors.h"
 #include "host/terminal_sequences.h"
 
@@ -287,9 +288,10 @@ void restore_at_exit() {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input_fd, int output_fd)
+PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
+      error_fd_(::fcntl(error_fd, F_GETFD) == -1 ? -1 : error_fd),
       input_is_terminal_(::isatty(input_fd) == 1),
       output_is_terminal_(::isatty(output_fd) == 1) {
   if (state.wake_fd >= 0) throw std::logic_error("a terminal is already in use");
@@ -358,8 +360,18 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::show(const ScreenFrame& frame) {
   if (screen_fd_ < 0) return;
+  const bool whole = take_signal_requests() || !shown_;
+  draw(whole ? nullptr : &*shown_, frame);
+}
+
+void PosixTerminal::show_whole(const ScreenFrame& frame) {
+  if (screen_fd_ < 0) return;
   take_signal_requests();
-  write_all(screen_fd_, render_frame(shown_ ? &*shown_ : nullptr, frame, size_));
+  draw(nullptr, frame);
+}
+
+void PosixTerminal::draw(const ScreenFrame* previous, const ScreenFrame& frame) {
+  write_all(screen_fd_, render_frame(previous, frame, size_));
   shown_ = frame;
   state.cursor_mid_line.store(frame.cursor_column != 1);
 }
@@ -368,16 +380,10 @@ void PosixTerminal::ring_bell() {
   if (screen_fd_ >= 0) write_all(screen_fd_, sequences::bell);
 }
 
-// A resize or a return from a stop: the next drawing is a whole one, at the new size.
-void PosixTerminal::take_signal_requests() {
+bool PosixTerminal::take_signal_requests() {
   const bool resized = state.resize_pending.exchange(false);
   if (resized) size_ = size_of(screen_fd_);
-  if (state.redraw_pending.exchange(false) || resized) redraw_whole();
-}
-
-void PosixTerminal::redraw_whole() {
-  if (!shown_) return;
-  write_all(screen_fd_, render_frame(nullptr, *shown_, size_));
+  return state.redraw_pending.exchange(false) || resized;
 }
 
 InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
@@ -425,7 +431,7 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       char drained[64];
       while (::read(wake_read_fd_, drained, sizeof drained) > 0) {
       }
-      if (screen_fd_ >= 0) take_signal_requests();
+      if (screen_fd_ >= 0 && take_signal_requests() && shown_) draw(nullptr, *shown_);
       if (state.interrupt_pending.exchange(false)) return {InputStatus::interrupted, {}};
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -471,6 +477,13 @@ void PosixTerminal::discard_typeahead() {
 
 void PosixTerminal::write_standard_output(std::string_view bytes) {
   write_all(output_fd_, bytes);
+}
+
+void PosixTerminal::write_standard_error(std::string_view bytes) {
+  if (error_fd_ < 0) return;
+  // A closed pipe on standard error must not end the run before its orderly end.
+  const HeldWriteSignals held;
+  write_all(error_fd_, bytes);
 }
 
 void restore_terminal() noexcept {

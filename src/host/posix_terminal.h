@@ -19,8 +19,8 @@ namespace lotwright::host {
 // One at a time per process: the signal handlers restore the terminal of the one alive.
 class PosixTerminal : public Terminal {
  public:
-  // The standard streams, or (for tests) any pair of descriptors. Neither is closed.
-  explicit PosixTerminal(int input_fd = 0, int output_fd = 1);
+  // The standard streams, or (for tests) any descriptors. None is closed.
+  explicit PosixTerminal(int input_fd = 0, int output_fd = 1, int error_fd = 2);
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -29,10 +29,12 @@ class PosixTerminal : public Terminal {
   bool output_is_terminal() const override { return output_is_terminal_; }
 
   void show(const ScreenFrame& frame) override;
+  void show_whole(const ScreenFrame& frame) override;
   void ring_bell() override;
   InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override;
   void discard_typeahead() override;
   void write_standard_output(std::string_view bytes) override;
+  void write_standard_error(std::string_view bytes) override;
 
   // The descriptor the screen is drawn on: standard output when it is a terminal, else the
   // terminal of standard input; -1 when there is no visible screen.
@@ -43,11 +45,16 @@ class PosixTerminal : public Terminal {
 
  private:
   void take_input(std::string_view bytes);
-  void redraw_whole();
-  void take_signal_requests();
+  // Draws `frame` over `previous` (none: the terminal cleared first) and records it shown.
+  void draw(const ScreenFrame* previous, const ScreenFrame& frame);
+  // A resize or a return from a stop: the size read again; true when the terminal is to
+  // be drawn whole.
+  bool take_signal_requests();
 
   int input_fd_;
   int output_fd_;
+  // -1 when standard error was closed at the start: a file opened later may take its number.
+  int error_fd_;
   bool input_is_terminal_;
   bool output_is_terminal_;
   int screen_fd_ = -1;

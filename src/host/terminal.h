@@ -1,6 +1,6 @@
 // The terminal as the program sees it: a 25x80 frame to show, keys to read, a bell, and
-// standard output as a plain byte stream. The POSIX terminal implements it for the real
-// program; tests use fakes that record frames and feed keys.
+// standard output and standard error as plain byte streams. The POSIX terminal implements
+// it for the real program; tests use fakes that record frames and feed keys.
 #pragma once
 
 #include <array>
@@ -93,6 +93,9 @@ class Terminal {
 
   // Makes the visible screen, if there is one, show this frame. Without one it does nothing.
   virtual void show(const ScreenFrame& frame) = 0;
+  // As show, but the visible screen is cleared and drawn whole, whatever it showed before
+  // (text that reached the terminal from elsewhere goes too).
+  virtual void show_whole(const ScreenFrame& frame) = 0;
   virtual void ring_bell() = 0;
 
   // The next key, waiting at most `timeout` (zero: a poll; nullopt: as long as it takes).
@@ -103,6 +106,9 @@ class Terminal {
 
   // Bytes to standard output exactly as given, whatever standard output is.
   virtual void write_standard_output(std::string_view bytes) = 0;
+  // Bytes to standard error, for a script that reads the reason of a failure there; lost
+  // without complaint when standard error is closed or nobody reads it.
+  virtual void write_standard_error(std::string_view bytes) = 0;
 };
 
 }  // namespace lotwright::host

@@ -1,7 +1,11 @@
-// Lotwright's entry: wires the POSIX host to the program and runs it once.
+// Lotwright's entry: answers --help and --version, or wires the POSIX host to the program
+// and runs it once.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "host/last_resort.h"
 #include "host/posix_clock.h"
@@ -10,6 +14,7 @@
 #include "host/posix_speaker.h"
 #include "host/posix_terminal.h"
 #include "host/standard_streams.h"
+#include "main/command_line.h"
 #include "main/program_driver.h"
 
 namespace {
@@ -17,6 +22,8 @@ namespace {
 // The exit status for a fault of the program itself (an exception nothing expected):
 // a number no failure report uses.
 constexpr int internal_error_status = 99;
+// --help or --version could not write its answer (standard output closed or full).
+constexpr int write_error_status = 1;
 
 int run() {
   using namespace lotwright;
@@ -28,17 +35,32 @@ int run() {
   return run_program(Host{terminal, clock, speaker, files, printers});
 }
 
+// Writes the reply to the arguments; the terminal is never set up for it.
+int answer_arguments(const lotwright::CommandLineReply& reply) {
+  std::fwrite(reply.standard_output.data(), 1, reply.standard_output.size(), stdout);
+  std::fwrite(reply.standard_error.data(), 1, reply.standard_error.size(), stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lotwright: write error on standard output\n");
+    return write_error_status;
+  }
+  return reply.exit_status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // An exception that escapes even main, or memory that runs out where nothing can report
+  // it, must not leave the terminal in raw mode.
+  lotwright::host::install_last_resort_handlers();
+
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  if (const auto reply = lotwright::reply_to_arguments(arguments)) return answer_arguments(*reply);
+
   // Before any descriptor of the program's own is opened, which would take a free number.
   if (!lotwright::host::open_missing_standard_streams()) {
     std::fprintf(stderr, "lotwright: internal error: /dev/null cannot be opened\n");
     return internal_error_status;
   }
-  // An exception that escapes even main, or memory that runs out where nothing can report
-  // it, must not leave the terminal in raw mode.
-  lotwright::host::install_last_resort_handlers();
   // Leaving run() by an exception unwinds the terminal, which restores its settings.
   try {
     return run();

@@ -10,6 +10,7 @@
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
 #include "engine/year_selection.h"
+#include "main/program_version.h"
 #include "main/run_state.h"
 #include "support/fatal_report.h"
 #include "support/program_end.h"
@@ -89,7 +90,7 @@ void show_start_screen(Console& console) {
   console.clear_screen();
   console.move_cursor(4, 1);
   console.print_line(std::string(23, ' ').append("Lotwright"));
-  console.print_line(std::string(31, ' ').append("Version 1.09"));
+  console.print_line(std::string(31, ' ').append("Version ").append(program_version));
   console.move_cursor(10, 1);
   for (const std::string_view line : start_screen_box) {
     console.print_line(std::string(box_indent).append(line));
@@ -138,7 +139,7 @@ bool input_file_exists(ChannelTable& channels, std::string_view name) {
 
 int run_program(const Host& host) {
   Console console(host.terminal, host.clock, host.speaker);
-  ChannelTable channels(console, host.terminal, host.files, host.printers);
+  ChannelTable channels(console, host.files, host.printers);
   RunState state;
   try {
     int status = 0;
@@ -151,7 +152,7 @@ int run_program(const Host& host) {
     channels.close_all_channels();
     return status;
   } catch (const RunFailure& failure) {
-    return report_fatal_failure(failure, channels, host.terminal, host.clock);
+    return report_fatal_failure(failure, console, channels, host.terminal, host.clock);
   }
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view line_end_bytes = "\r\n";
 constexpr std::string_view break_text = "*Break*";
+constexpr std::uint8_t carriage_return = 13;
+constexpr std::uint8_t line_feed = 10;
 
 constexpr double ticks_per_second = 18.2;
 constexpr float tick_limit = 65536.0f;  // a duration must round below this
@@ -35,11 +37,15 @@ Console::Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& sp
       clock_(clock),
       speaker_(speaker),
       copy_to_output_(!terminal.output_is_terminal()),
-      answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()) {}
+      answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()),
+      input_is_terminal_(terminal.input_is_terminal()) {}
 
 void Console::clear_screen() {
   screen_.clear();
-  refresh();
+  // Drawn whole rather than by its changed cells: what reached the terminal from elsewhere
+  // (another program, standard error) is cleared too.
+  shown_ = screen_.frame();
+  terminal_.show_whole(*shown_);
 }
 
 void Console::move_cursor(int row, int column) {
@@ -84,9 +90,31 @@ void Console::end_screen_line() {
   line_end();
 }
 
+void Console::write_standard_output(std::string_view characters) {
+  if (copy_to_output_) {
+    pending_output_ += characters;
+  } else {
+    for (const char c : characters) {
+      switch (c) {
+        case '\r':
+          screen_.carriage_return();
+          break;
+        case '\n':
+          screen_.line_feed();
+          break;
+        default:
+          screen_.write_character(c);
+          break;
+      }
+    }
+  }
+  refresh();
+}
+
 std::optional<char> Console::wait_character() {
   for (;;) {
-    const host::InputEvent event = terminal_.read_key(std::nullopt);
+    host::InputEvent event = terminal_.read_key(std::nullopt);
+    if (!apply_line_feed_rule(event)) continue;
     switch (event.status) {
       case host::InputStatus::key:
         return static_cast<char>(event.key.character);
@@ -112,7 +140,8 @@ std::string Console::edit_answer() {
   };
 
   for (;;) {
-    const host::InputEvent event = terminal_.read_key(std::nullopt);
+    host::InputEvent event = terminal_.read_key(std::nullopt);
+    if (!apply_line_feed_rule(event)) continue;
     EditStep step;
     switch (event.status) {
       case host::InputStatus::key:
@@ -194,7 +223,8 @@ std::string Console::poll_key_within(std::chrono::milliseconds timeout) {
     const auto left = now < deadline
                           ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
                           : std::chrono::milliseconds{0};
-    const host::InputEvent event = terminal_.read_key(left);
+    host::InputEvent event = terminal_.read_key(left);
+    if (!apply_line_feed_rule(event)) continue;
     switch (event.status) {
       case host::InputStatus::key:
         return key_text(event.key);
@@ -234,6 +264,16 @@ void Console::refresh() {
     shown_ = screen_.frame();
     terminal_.show(*shown_);
   }
+}
+
+bool Console::apply_line_feed_rule(host::InputEvent& event) {
+  if (input_is_terminal_ || event.status != host::InputStatus::key) return true;
+  const bool directly_after_cr = after_carriage_return_;
+  after_carriage_return_ = event.key == host::Key::of_character(carriage_return);
+  if (event.key != host::Key::of_character(line_feed)) return true;
+  if (directly_after_cr) return false;
+  event.key = host::Key::of_character(carriage_return);
+  return true;
 }
 
 void Console::wait_for_tone() {

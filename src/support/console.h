@@ -1,6 +1,7 @@
 // Console: the 25x80 text screen and the keyboard. It keeps the screen model (the truth),
 // tells the terminal of every change, mirrors text to a redirected standard output, runs
-// the line editor for answers, sounds tones and reads the clock.
+// the line editor for answers, sounds tones and reads the clock. Whatever the program writes
+// to a terminal goes through the model, so a redraw of the screen shows all of it.
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,7 @@ class Console : public ConsoleDevice {
  public:
   Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& speaker);
 
+  // Clears the model and the whole terminal, whatever else reached it.
   void clear_screen();
   // Fails with "Illegal function call" outside rows 1-25, columns 1-80.
   void move_cursor(int row, int column);
@@ -50,6 +52,7 @@ class Console : public ConsoleDevice {
   // ConsoleDevice
   void write_character(char c) override;
   void end_screen_line() override;
+  void write_standard_output(std::string_view characters) override;
   int cursor_column() const override { return screen_.cursor_column(); }
   std::optional<char> wait_character() override;
 
@@ -60,6 +63,10 @@ class Console : public ConsoleDevice {
   void put_text(std::string_view text);
   // Tells the terminal of the screen if it changed, and writes the pending copy out.
   void refresh();
+  // From a redirected standard input an LF is Enter, as a CR is, unless it comes directly
+  // after a CR, with which it goes: false for such an LF, which is dropped. A terminal's
+  // keys pass unchanged (there Ctrl-J is a key of its own).
+  bool apply_line_feed_rule(host::InputEvent& event);
   void wait_for_tone();
   void ring_bell();
 
@@ -71,6 +78,10 @@ class Console : public ConsoleDevice {
   bool copy_to_output_;
   // Clear when both standard streams are redirected: there is no screen to type on.
   bool answers_shown_;
+  bool input_is_terminal_;
+  // Whether the last character of a redirected input was a CR; it lasts from one read to
+  // the next, since a CR ends an answer and its LF is read by the next one.
+  bool after_carriage_return_ = false;
   std::optional<host::ScreenFrame> shown_;           // what the terminal was last told to show
   std::string pending_output_;                       // copy for standard output not yet written
   std::optional<host::Clock::SteadyTime> tone_end_;  // when the last tone stops sounding

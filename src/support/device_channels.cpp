@@ -16,7 +16,7 @@ class Keyboard : public InputChannel, private BlockSource {
  public:
   explicit Keyboard(ConsoleDevice& console)
       : console_(console),
-        reader_(*this, 1, LineRules{.sub_ends_text = false, .lf_follows_cr = false}) {}
+        reader_(*this, 1, LineRules{.sub_ends_text = false, .line_ends = LineEnds::keyboard}) {}
 
   bool at_end() override { throw RunFailure(FailureNumber::illegal_function_call); }
   std::string read_line() override { return reader_.read_line(); }
@@ -59,9 +59,11 @@ class Screen : public OutputChannel {
   ConsoleDevice& console_;
 };
 
+// The column and the width are the channel's own: the console's cursor never decides where
+// this channel's lines break.
 class ConsoleOutput : public OutputChannel {
  public:
-  explicit ConsoleOutput(host::Terminal& terminal) : terminal_(terminal) {}
+  explicit ConsoleOutput(ConsoleDevice& console) : console_(console) {}
 
   int column() const override { return column_.column(); }
   int width() const override { return unlimited_width; }
@@ -69,14 +71,14 @@ class ConsoleOutput : public OutputChannel {
     column_.count(text);
     std::string bytes(text);
     std::erase(bytes, '\xFF');  // the character 255 is never written
-    if (!bytes.empty()) terminal_.write_standard_output(bytes);
+    if (!bytes.empty()) console_.write_standard_output(bytes);
   }
   void end_line() override { write("\r\n"); }
   void finish() override {}
   void close() override {}
 
  private:
-  host::Terminal& terminal_;
+  ConsoleDevice& console_;
   ColumnCount column_;
 };
 
@@ -90,8 +92,8 @@ std::unique_ptr<OutputChannel> open_screen(ConsoleDevice& console) {
   return std::make_unique<Screen>(console);
 }
 
-std::unique_ptr<OutputChannel> open_console_output(host::Terminal& terminal) {
-  return std::make_unique<ConsoleOutput>(terminal);
+std::unique_ptr<OutputChannel> open_console_output(ConsoleDevice& console) {
+  return std::make_unique<ConsoleOutput>(console);
 }
 
 }  // namespace lotwright

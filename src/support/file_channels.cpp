@@ -20,7 +20,7 @@ class FileInput : public InputChannel, private BlockSource {
       : files_(files),
         handle_(handle),
         device_(device),
-        reader_(*this, block, LineRules{.sub_ends_text = !device, .lf_follows_cr = true}) {}
+        reader_(*this, block, LineRules{.sub_ends_text = !device, .line_ends = LineEnds::text}) {}
   ~FileInput() override {
     if (open_) files_.close(handle_);
   }

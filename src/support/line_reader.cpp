@@ -79,6 +79,7 @@ bool LineReader::at_end() {
 std::string LineReader::read_line() {
   if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
   std::string line;
+  line_bytes_ = 0;
   try {
     take_line(line);
   } catch (const std::bad_alloc&) {
@@ -88,8 +89,13 @@ std::string LineReader::read_line() {
 }
 
 void LineReader::append(std::string& line, const char* from, std::size_t count) {
-  if (count > longest_line - line.size()) throw RunFailure(FailureNumber::illegal_function_call);
+  count_toward_limit(count);
   line.append(from, count);
+}
+
+void LineReader::count_toward_limit(std::size_t bytes) {
+  if (bytes > longest_line - line_bytes_) throw RunFailure(FailureNumber::illegal_function_call);
+  line_bytes_ += bytes;
 }
 
 void LineReader::take_line(std::string& line) {
@@ -104,11 +110,17 @@ void LineReader::take_line(std::string& line) {
     switch (*stop) {
       case cr:
         ++position_;
-        if (rules_.lf_follows_cr && next_available() && block_[position_] == lf) ++position_;
+        if (rules_.line_ends == LineEnds::text && next_available() && block_[position_] == lf) {
+          ++position_;
+        }
         return;
       case lf:
-        // The LF stays, with the LFs right after it and one CR after them, which then
-        // does not end the line.
+        if (rules_.line_ends == LineEnds::text) {
+          ++position_;
+          return;
+        }
+        // From the keyboard the LF stays, with the LFs right after it and one CR after
+        // them, which then does not end the line.
         do {
           append(line, &lf, 1);
           ++position_;
@@ -119,6 +131,7 @@ void LineReader::take_line(std::string& line) {
         }
         break;
       case nul:
+        count_toward_limit(1);  // dropped, but read: endless NULs still end the line
         ++position_;
         break;
       default:

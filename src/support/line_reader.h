@@ -1,6 +1,7 @@
-// Reading text lines from a source of blocks: a CR ends a line (and, on files and host
-// devices, takes a following LF with it), an LF stays in the line, NUL is dropped, and on
-// a disk file SUB ends the text. Lines hold at most 32,766 characters.
+// Reading text lines from a source of blocks. On files and host devices a CR, an LF, or a
+// CR with an LF directly after it ends a line; from the keyboard a CR alone ends it and an
+// LF stays in the line. NUL is dropped, and on a disk file SUB ends the text. Lines hold at
+// most 32,766 characters.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,18 @@ class BlockSource {
   virtual std::size_t read_block(char* into, std::size_t capacity) = 0;
 };
 
+enum class LineEnds {
+  // Disk files and host devices: a CR ends a line, and an LF directly after it goes with
+  // it; an LF alone ends a line too. So A LF CR B is A, an empty line, and B.
+  text,
+  // The keyboard: a CR ends a line and nothing more is read. An LF stays in the line, with
+  // the LFs directly after it and one CR after them, which then does not end the line.
+  keyboard,
+};
+
 struct LineRules {
   bool sub_ends_text = true;  // a disk file: SUB is never taken, and nothing after it
-  bool lf_follows_cr = true;  // after a CR one more character is read: an LF goes with it
+  LineEnds line_ends = LineEnds::text;
 };
 
 class LineReader {
@@ -32,14 +42,15 @@ class LineReader {
   // Whether no further character can be read; reads ahead without taking anything.
   bool at_end();
   // The next line without its line end. Fails with "Input past end of file" at the end,
-  // "Illegal function call" for a line of 32,767 characters or more, and "Out of string
-  // space" when memory runs out.
+  // "Illegal function call" once 32,767 bytes have been read into the line (so a source of
+  // nothing but NULs ends too), and "Out of string space" when memory runs out.
   std::string read_line();
 
  private:
   bool next_available();  // a character stands at position_; false at the end
   void take_line(std::string& line);
   void append(std::string& line, const char* from, std::size_t count);
+  void count_toward_limit(std::size_t bytes);
 
   BlockSource& source_;
   LineRules rules_;
@@ -48,6 +59,8 @@ class LineReader {
   std::size_t position_ = 0;  // the next character of the block
   std::size_t filled_ = 0;    // bytes in the block
   bool more_data_ = true;     // cleared at the end; once clear, every read meets the end
+  // Bytes read into the line being taken, the NULs it dropped among them.
+  std::size_t line_bytes_ = 0;
 };
 
 }  // namespace lotwright

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <source_location>
 
 #include "support/run_failure.h"
 
@@ -12,8 +11,7 @@ namespace lotwright {
 
 // The result of one operation on finite doubles, passed through unchanged; an overflowed
 // (infinite, or NaN from infinities) result raises "Overflow" with the caller's address.
-inline double overflow_checked(double result,
-                               std::source_location site = std::source_location::current()) {
+inline double overflow_checked(double result, RaisingSite site = RaisingSite::here()) {
   if (!std::isfinite(result)) throw RunFailure(FailureNumber::overflow, site);
   return result;
 }

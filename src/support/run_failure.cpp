@@ -60,13 +60,13 @@ std::string_view failure_message(std::uint8_t number) {
   return "Unprintable error";
 }
 
-RunFailure::RunFailure(FailureNumber number, std::source_location site)
+RunFailure::RunFailure(FailureNumber number, RaisingSite site)
     : RunFailure(static_cast<std::uint8_t>(number), site) {}
 
-RunFailure::RunFailure(std::uint8_t number, std::source_location site)
+RunFailure::RunFailure(std::uint8_t number, RaisingSite site)
     : number_(number),
-      segment_(file_segment(site.file_name())),
-      offset_(static_cast<std::uint16_t>(site.line())) {}
+      segment_(file_segment(site.file_name)),
+      offset_(static_cast<std::uint16_t>(site.line)) {}
 
 const char* RunFailure::what() const noexcept {
   return failure_message(number_).data();

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "support/raising_site.h"
 
 namespace lotwright {
 
@@ -40,10 +41,8 @@ std::string_view failure_message(std::uint8_t number);
 
 class RunFailure : public std::exception {
  public:
-  explicit RunFailure(FailureNumber number,
-                      std::source_location site = std::source_location::current());
-  explicit RunFailure(std::uint8_t number,
-                      std::source_location site = std::source_location::current());
+  explicit RunFailure(FailureNumber number, RaisingSite site = RaisingSite::here());
+  explicit RunFailure(std::uint8_t number, RaisingSite site = RaisingSite::here());
 
   std::uint8_t number() const { return number_; }
   std::string_view message() const { return failure_message(number_); }

@@ -22,7 +22,15 @@ void ScreenModel::write_character(char c) {
 }
 
 void ScreenModel::line_end() {
+  carriage_return();
+  line_feed();
+}
+
+void ScreenModel::carriage_return() {
   frame_.cursor_column = 1;
+}
+
+void ScreenModel::line_feed() {
   if (frame_.cursor_row < scrolling_rows) {
     ++frame_.cursor_row;
     return;

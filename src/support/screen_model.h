@@ -33,6 +33,10 @@ class ScreenModel {
   // Column 1 of the next row. On row 24 rows 1-24 scroll up and the cursor stays; on row 25
   // they scroll too, the cursor goes to row 24 and row 25 keeps its text.
   void line_end();
+  // A line end in its two halves, as a terminal takes CR and LF: column 1 of the same row;
+  // the next row with the column kept (81 too), scrolling as a line end does.
+  void carriage_return();
+  void line_feed();
 
   // How many times rows 1-24 have scrolled since the model was made: a view of text on the
   // screen compares readings to follow its rows.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <memory_resource>
-#include <source_location>
 #include <vector>
 
 #include "support/numeric_field.h"
@@ -14,8 +13,7 @@ namespace lotwright {
 namespace {
 
 // Every failure of the formatter is raised here, with the address of the check that failed.
-[[noreturn]] void fail(FailureNumber number,
-                       std::source_location site = std::source_location::current()) {
+[[noreturn]] void fail(FailureNumber number, RaisingSite site = RaisingSite::here()) {
   throw RunFailure(number, site);
 }
 

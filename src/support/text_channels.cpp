@@ -50,7 +50,6 @@ bool allows(NameKind kind, ChannelMode mode) {
 
 struct ChannelTable::Impl {
   ConsoleDevice& console;
-  host::Terminal& terminal;
   host::FileSystem& files;
   host::Printers& printers;
   std::array<Slot, highest_channel + 1> slots{};  // slot 0 is never used
@@ -85,9 +84,9 @@ struct ChannelTable::Impl {
   }
 };
 
-ChannelTable::ChannelTable(ConsoleDevice& console, host::Terminal& terminal,
-                           host::FileSystem& files, host::Printers& printers)
-    : impl_(std::make_unique<Impl>(console, terminal, files, printers)) {}
+ChannelTable::ChannelTable(ConsoleDevice& console, host::FileSystem& files,
+                           host::Printers& printers)
+    : impl_(new Impl{console, files, printers}) {}
 
 ChannelTable::~ChannelTable() = default;
 
@@ -159,7 +158,7 @@ void ChannelTable::open_channel(std::string_view name, int number, ChannelMode m
       break;
     case NameKind::console:
       slot.kind = ChannelKind::console;
-      slot.output = open_console_output(impl_->terminal);
+      slot.output = open_console_output(impl_->console);
       break;
     case NameKind::serial_port:
     case NameKind::pipe:

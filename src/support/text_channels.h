@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/terminal.h"
 #include "support/console_device.h"
 
 namespace lotwright {
@@ -20,8 +19,7 @@ enum class ChannelMode { input = 1, output = 2 };
 
 class ChannelTable {
  public:
-  ChannelTable(ConsoleDevice& console, host::Terminal& terminal, host::FileSystem& files,
-               host::Printers& printers);
+  ChannelTable(ConsoleDevice& console, host::FileSystem& files, host::Printers& printers);
   ~ChannelTable();
   ChannelTable(const ChannelTable&) = delete;
   ChannelTable& operator=(const ChannelTable&) = delete;

@@ -6,6 +6,7 @@ import re
 import resource
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -52,6 +53,18 @@ def fatal_report(message):
                       + rb" in line 0 of module LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
 
 
+FATAL_REPORT_LINE = re.compile(rb"\r\n([^\r\n]+ in line 0 of module LOTWRITE at address "
+                               rb"[0-9A-F]{4}:[0-9A-F]{4})\r\n$")
+
+
+def errors_after(output):
+    """What standard error must hold after a run whose standard output was not a terminal
+    and came out as `output`: the fatal failure report's line again, named for the program
+    and ended by a line feed, when the run ended with one; otherwise nothing."""
+    match = FATAL_REPORT_LINE.search(output)
+    return b"lotwright: " + match.group(1) + b"\n" if match else b""
+
+
 # The user and group a test takes when permissions must bind even the super-user.
 UNPRIVILEGED_ID = 65534
 
@@ -72,8 +85,9 @@ def program_settings(environment=None, file_size_limit=None, unprivileged=False)
 
 
 class StreamRun:
-    def __init__(self, stdout, returncode, directory):
+    def __init__(self, stdout, returncode, directory, stderr=b""):
         self.stdout = stdout
+        self.stderr = stderr
         self.returncode = returncode
         self.directory = directory
 
@@ -106,8 +120,8 @@ class StreamTestCase(unittest.TestCase):
             timeout=timeout,
             **program_settings(**settings),
         )
-        self.assertEqual(completed.stderr, b"")
-        return StreamRun(completed.stdout, completed.returncode, self.directory)
+        self.assertEqual(completed.stderr, errors_after(completed.stdout))
+        return StreamRun(completed.stdout, completed.returncode, self.directory, completed.stderr)
 
     def start_program(self, **settings):
         """The program in stream mode, fed its keys as the test goes on."""
@@ -270,6 +284,45 @@ class TerminalSession:
             if time.monotonic() > deadline:
                 raise AssertionError(f"the pane did not take the size {columns}x{rows}")
             time.sleep(0.05)
+
+    def record_output(self):
+        """From now on every byte the program writes to the pane is also kept in a file, so
+        that a test can tell when the program has drawn the screen whole."""
+        self._output_file = os.path.join(self.directory, ".pane-output")
+        self._tmux("pipe-pane", "-o", "-t", self.name, "cat >> " + shlex.quote(self._output_file))
+
+    def whole_drawings(self):
+        """How many whole drawings (a clear, then every row, then the cursor shown again) the
+        program has finished since record_output."""
+        try:
+            with open(self._output_file, "rb") as f:
+                output = f.read()
+        except FileNotFoundError:
+            return 0
+        return len(re.findall(rb"\x1b\[2J.*?\x1b\[\?25h", output, re.DOTALL))
+
+    def wait_for_whole_drawing(self, done_before, timeout=10.0):
+        """Waits until the program has finished a whole drawing beyond `done_before`."""
+        deadline = time.monotonic() + timeout
+        while self.whole_drawings() <= done_before:
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not draw the screen again; screen:\n" + "\n".join(self.rows()))
+            time.sleep(0.05)
+
+    def stop_and_continue(self):
+        """Stops the program from outside (SIGSTOP, which it cannot catch), waits until it
+        has stopped, and continues it."""
+        pid = self.program_pid()
+        os.kill(pid, signal.SIGSTOP)
+        deadline = time.monotonic() + 10.0
+        while True:
+            with open(f"/proc/{pid}/stat") as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    break
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not stop")
+            time.sleep(0.01)
+        os.kill(pid, signal.SIGCONT)
 
     def cursor(self):
         """The cursor as (row, column), both from 1."""

@@ -1,7 +1,11 @@
 """The Debian package that CPack builds from the build folder: its control fields, the
-dependencies computed from the program, and its contents (the program, the manual page and
-the examples), and the packaged program runs. Skips, saying why, without dpkg-deb."""
+dependencies computed from the program, its contents (the program, the compressed manual
+page, the copyright file with the licence, the changelog and the examples) with their
+owners and permissions, lintian without an error or a warning, and the packaged program
+runs. Skips, saying why, without dpkg-deb; the lintian test skips without lintian, except
+under continuous integration, which installs it."""
 
+import gzip
 import os
 import re
 import shutil
@@ -50,14 +54,20 @@ class DebianPackage(unittest.TestCase):
         self.assertIsNotNone(match, f"no {name} field in\n{self.fields}")
         return match.group(1)
 
-    def entries(self):
-        """Path to (mode, size) of every file of the package."""
+    def entries(self, directories=False):
+        """Path to (mode, owner, size) of every file of the package, or of every directory."""
         found = {}
         for line in self.listing.splitlines():
             words = line.split()
-            if words and not words[0].startswith("d"):
-                found[words[-1]] = (words[0], int(words[2]))
+            if words and words[0].startswith("d") == directories:
+                found[words[-1]] = (words[0], words[1], int(words[2]))
         return found
+
+    def unpacked(self):
+        """The package's files, unpacked into a folder of their own."""
+        root = tempfile.mkdtemp(prefix="unpacked-", dir=self.directory)
+        output_of("dpkg-deb", "-x", self.package, root)
+        return root
 
     def test_the_control_fields(self):
         self.assertEqual(self.field("Package"), "lotwright")
@@ -84,19 +94,71 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
                         depends)
 
-    def test_the_contents(self):
+    def test_the_contents_their_owner_and_permissions(self):
         examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))
-        expected = {"./usr/bin/lotwright", "./usr/share/man/man1/lotwright.1"}
-        expected |= {f"./usr/share/doc/lotwright/examples/{name}" for name in examples}
+        documents = "./usr/share/doc/lotwright"
+        expected = {"./usr/bin/lotwright", "./usr/share/man/man1/lotwright.1.gz",
+                    f"{documents}/copyright", f"{documents}/changelog.gz"}
+        expected |= {f"{documents}/examples/{name}" for name in examples}
         entries = self.entries()
         self.assertEqual(set(entries), expected)
-        self.assertEqual(entries["./usr/bin/lotwright"][0], "-rwxr-xr-x")
-        self.assertEqual(entries["./usr/share/man/man1/lotwright.1"][0], "-rw-r--r--")
         self.assertIn("acme.txt", examples)
+        for path, (mode, owner, _) in entries.items():
+            with self.subTest(path):
+                self.assertEqual(owner, "root/root")
+                self.assertEqual(mode, "-rwxr-xr-x" if path == "./usr/bin/lotwright" else "-rw-r--r--")
+        for path, (mode, owner, _) in self.entries(directories=True).items():
+            with self.subTest(path):
+                self.assertEqual((mode, owner), ("drwxr-xr-x", "root/root"))
+
+    def test_the_copyright_file_holds_the_licence_in_the_machine_readable_format(self):
+        with open(os.path.join(self.unpacked(), "usr", "share", "doc", "lotwright", "copyright"),
+                  encoding="ascii") as f:
+            copyright = f.read()
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="ascii") as f:
+            licence = f.read()
+        self.assertTrue(licence.startswith("MIT License\n\nCopyright (c) 2026 the Lotwright authors\n"))
+        header, files = copyright.split("\n\n", 1)
+        self.assertEqual(header.splitlines(), [
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
+            "Upstream-Name: lotwright",
+            f"Upstream-Contact: {self.field('Maintainer')}"])
+        lines = files.splitlines()
+        self.assertEqual(lines[:3], ["Files: *", "Copyright: 2026 the Lotwright authors",
+                                     "License: Expat"])
+        # The licence's terms, line for line: indented, and an empty line written as " .".
+        terms = licence.split("the Lotwright authors\n\n", 1)[1].rstrip("\n").split("\n")
+        self.assertEqual(lines[3:], [f" {line}" if line else " ." for line in terms])
+
+    def test_the_changelog_is_that_of_a_native_package_of_this_version(self):
+        path = os.path.join(self.unpacked(), "usr", "share", "doc", "lotwright", "changelog.gz")
+        with open(path, "rb") as f:
+            compressed = f.read()
+        # gzip -9n: no file name and no time stamp in the header, the best compression.
+        self.assertEqual(compressed[:4], b"\x1f\x8b\x08\x00")
+        self.assertEqual(compressed[4:8], b"\x00\x00\x00\x00")
+        self.assertEqual(compressed[8], 2)
+        changelog = gzip.decompress(compressed).decode("ascii")
+        self.assertTrue(changelog.startswith(f"lotwright ({VERSION}) unstable; urgency=medium\n\n  * "),
+                        changelog)
+        self.assertRegex(changelog, r"\n -- [^<>]+ <[^<>@\s]+@[^<>@\s]+>  \w{3}, \d\d \w{3} \d{4} "
+                                    r"\d\d:\d\d:\d\d [+-]\d{4}\n$")
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        if shutil.which("lintian") is None:
+            if os.environ.get("CI"):
+                self.fail("lintian is not installed, though continuous integration installs it")
+            self.skipTest("lintian is not installed")
+        checked = subprocess.run(["lintian", "--tag-display-limit", "0", self.package],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 env={**os.environ, "LC_ALL": "C"})
+        report = checked.stdout.decode()
+        self.assertEqual([line for line in report.splitlines() if re.match(r"[EW]: ", line)], [],
+                         report)
+        self.assertEqual(checked.returncode, 0, report + checked.stderr.decode())
 
     def test_the_packaged_program_writes_the_worked_example(self):
-        root = tempfile.mkdtemp(prefix="unpacked-", dir=self.directory)
-        output_of("dpkg-deb", "-x", self.package, root)
+        root = self.unpacked()
         examples = os.path.join(root, "usr", "share", "doc", "lotwright", "examples")
         work = tempfile.mkdtemp(prefix="run-", dir=self.directory)
         shutil.copy(os.path.join(examples, "acme.txt"), work)
@@ -107,7 +169,7 @@ class DebianPackage(unittest.TestCase):
         with open(os.path.join(work, "REPORT.TXT"), "rb") as made, \
                 open(os.path.join(SOURCE, "examples", "acme-report.txt"), "rb") as expected:
             self.assertEqual(made.read(), expected.read())
-        with open(os.path.join(root, "usr", "share", "man", "man1", "lotwright.1"), "rb") as packaged, \
+        with gzip.open(os.path.join(root, "usr", "share", "man", "man1", "lotwright.1.gz")) as packaged, \
                 open(os.path.join(SOURCE, "man", "lotwright.1"), "rb") as source:
             self.assertEqual(packaged.read(), source.read())
 

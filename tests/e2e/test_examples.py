@@ -7,19 +7,30 @@ import shutil
 import tempfile
 import unittest
 
-from lotwright_run import CRLF, StreamTestCase
+from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, start_screen_output, title
+from test_report_transcript import DESTINATION_PROMPT, SECURITY_PROMPT, YEAR_PROMPT
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 
-# (transaction file, the keys after the start screen's Enter, expected report file)
+# (transaction file, every key of the run, the start screen's Enter first, expected report file)
 RUNS = [
-    ("acme.txt", b"acme.txt\rN\rreport.txt\rACME\r", "acme-report.txt"),
-    ("harbor-light.txt", b"harbor-light.txt\rN\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
+    ("acme.txt", b"\racme.txt\rN\rreport.txt\rACME\r", "acme-report.txt"),
+    ("harbor-light.txt", b"\rharbor-light.txt\rN\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
      "harbor-light-report.txt"),
-    ("harbor-light.txt", b"harbor-light.txt\rY\r1989\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
+    ("harbor-light.txt", b"\rharbor-light.txt\rY\r1989\rreport.txt\rHARBOR LIGHT ELECTRIC\r",
      "harbor-light-1989-report.txt"),
-    ("kestrel.txt", b"kestrel.txt\rI\rN\rreport.txt\rKESTREL\r", "kestrel-report.txt"),
+    ("kestrel.txt", b"\rkestrel.txt\rI\rN\rreport.txt\rKESTREL\r", "kestrel-report.txt"),
+    ("osprey.txt", b"\nosprey.txt\nN\nreport.txt\nOSPREY INSTRUMENTS\n", "osprey-report.txt"),
 ]
+
+# The line end of each transaction file: the older ones keep CR LF, osprey.txt is written as
+# this system's editors write, with LF alone.
+LINE_ENDS = {
+    "acme.txt": CRLF,
+    "harbor-light.txt": CRLF,
+    "kestrel.txt": CRLF,
+    "osprey.txt": b"\n",
+}
 
 # Lines of the expected reports worked out by hand from the transaction files, so that an
 # expected report written again by a faulty program cannot pass unseen.
@@ -53,6 +64,26 @@ HAND_CHECKED_LINES = {
         b"870302    880420     100.000      2250.00      2050.00        200.00",
         b"    Grand Total      200.000      4850.00      4050.00        800.00",
     ],
+    "osprey-report.txt": [
+        # Bought 991215, sold 001214: one day short of 12 months across 2000, short term;
+        # 50 x 30.00 = 1500.00.
+        b"991215    001214      50.000      2240.00      1500.00        740.00",
+        # Sold 001215: 12 months exactly, long term; the rest of the lot, 3010.00 - 1500.00.
+        b"991215    001215      50.000      2290.00      1510.00        780.00",
+        # Sold 000105, after 991215 in the file and in date order: the last 40 shares of
+        # 980302 cost 2512.50 - 60 x 25.00 = 1012.50 and bring 40 x 44.00 = 1760.00.
+        b"980302    000105      40.000      1760.00      1012.50        747.50",
+        b"980915    000105     100.000      4390.00      2035.00       2355.00",
+        # Bought in 2001 and held 7 months: short term, the six months being for purchases
+        # before 1988 only.
+        b"010312    011022     100.000      1490.00      1250.00        240.00",
+        b"010312    030317     100.000      1100.00      1260.00       -160.00",
+        b"    Total 00          50.000      2240.00      1500.00        740.00",
+        b"    Total 00         190.000      8440.00      4557.50       3882.50",
+        b"    Total 03         200.000      2190.00      2170.00         20.00",
+        b"    Grand Total      150.000      3730.00      2750.00        980.00",
+        b"    Grand Total      450.000     12900.00      8227.50       4672.50",
+    ],
 }
 
 DATE_ORDER_DIALOGUE = (
@@ -83,7 +114,7 @@ class Examples(StreamTestCase):
 
     def run_example(self, transactions, keys):
         shutil.copy(os.path.join(EXAMPLES, transactions), self.directory)
-        return self.run_program(b"\r" + keys)
+        return self.run_program(keys)
 
     def test_each_example_writes_its_expected_report(self):
         for transactions, keys, expected in RUNS:
@@ -104,26 +135,43 @@ class Examples(StreamTestCase):
         with open(os.path.join(EXAMPLES, "README.md"), encoding="utf-8") as f:
             description = f.read()
         for _, keys, expected in RUNS:
-            typed = "\\r" + keys.decode("ascii").replace("\r", "\\r")
+            typed = keys.decode("ascii").replace("\r", "\\r").replace("\n", "\\n")
             with self.subTest(expected):
                 self.assertIn(f"printf '{typed}' | lotwright > /dev/null", description)
                 self.assertIn(f"`{expected}`", description)
 
-    def test_transaction_lines_end_in_carriage_return_and_line_feed(self):
-        for transactions in sorted({run[0] for run in RUNS}):
+    def test_transaction_lines_keep_their_line_ends(self):
+        self.assertEqual(sorted(LINE_ENDS), sorted({run[0] for run in RUNS}))
+        for transactions, ending in LINE_ENDS.items():
             data = example(transactions)
             with self.subTest(transactions):
-                self.assertTrue(data.endswith(CRLF))
-                self.assertEqual(data.count(b"\n"), data.count(CRLF))
-                self.assertEqual(data.count(b"\r"), data.count(CRLF))
+                self.assertTrue(data.endswith(ending))
+                self.assertEqual(data.count(b"\n"), data.count(ending))
+                self.assertEqual(data.count(b"\r"), data.count(ending) * ending.count(b"\r"))
+
+    def test_the_example_with_lf_line_ends_runs_whole_byte_for_byte(self):
+        # Answered with LFs too, as a here-document or printf '...\n' answers.
+        run = self.run_example("osprey.txt", b"\nosprey.txt\nN\nreport.txt\nOSPREY INSTRUMENTS\n")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertEqual(
+            run.stdout,
+            start_screen_output()
+            + title(b"Lotwright") + CRLF + FILE_PROMPT + b"osprey.txt" + CRLF
+            + title(b" Lotwright") + CRLF
+            + title(b"Lotwright") + CRLF
+            + YEAR_PROMPT + b"N" + CRLF
+            + DESTINATION_PROMPT + b"report.txt" + CRLF
+            + SECURITY_PROMPT + b"OSPREY INSTRUMENTS" + CRLF)
+        self.assertEqual(run.read("REPORT.TXT"), example("osprey-report.txt"))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["REPORT.TXT", "osprey.txt"])
 
     def test_the_date_order_fault_is_shown_and_ignore_reads_on(self):
-        run = self.run_example("kestrel.txt", b"kestrel.txt\rI\rN\rreport.txt\rKESTREL\r")
+        run = self.run_example("kestrel.txt", b"\rkestrel.txt\rI\rN\rreport.txt\rKESTREL\r")
         self.assertIn(DATE_ORDER_DIALOGUE + b"I" + CRLF, run.stdout)
         self.assertEqual(run.stdout.count(b"Ignore(I) or Cancel(C) ? "), 1)
 
     def test_cancel_in_the_date_order_dialogue_ends_without_a_report(self):
-        run = self.run_example("kestrel.txt", b"kestrel.txt\rC\r")
+        run = self.run_example("kestrel.txt", b"\rkestrel.txt\rC\r")
         self.assertEqual(run.returncode, 0)
         self.assertTrue(run.stdout.endswith(DATE_ORDER_DIALOGUE + b"C" + CRLF), run.stdout)
         self.assertEqual(sorted(os.listdir(self.directory)), ["kestrel.txt"])

@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from lotwright_run import CRLF, StreamTestCase, TerminalTestCase, fatal_report
+from lotwright_run import BINARY, CRLF, StreamTestCase, TerminalTestCase, errors_after, fatal_report
 from test_report_transcript import (DESTINATION_PROMPT, SECURITY_PROMPT, WORKED_EXAMPLE_FILE,
                                     WORKED_EXAMPLE_REPORT)
 
@@ -191,7 +191,7 @@ class TheProgramsOwnDescriptors(DestinationTestCase):
                     output = program.output()
                     self.assertRegex(output[output.rindex(answered) + len(answered):],
                                      fatal_report(b"File already open"))
-                    self.assertEqual(program.errors(), b"")
+                    self.assertEqual(program.errors(), errors_after(output))
         self.assertEqual(os.listdir(self.directory), ["trades.txt"])
 
     def test_as_the_transaction_file_are_not_found(self):
@@ -266,7 +266,34 @@ class DestinationsThatFillUp(DestinationTestCase):
         answered = SECURITY_PROMPT + b"ACME" + CRLF
         output = program.output()
         self.assertRegex(output[output.rindex(answered) + len(answered):], fatal_report(b"Device I/O error"))
-        self.assertEqual(program.errors(), b"")
+        self.assertEqual(program.errors(), errors_after(output))
+
+
+class TheReasonOnStandardError(DestinationTestCase):
+    """With standard output not a terminal, the report line goes to standard error too, so
+    that a script that captures or discards standard output still learns the reason."""
+
+    def test_a_script_that_discards_standard_output_reads_the_reason(self):
+        completed = subprocess.run([BINARY], input=keys_for(b"nowhere/report.txt"),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   cwd=self.directory, timeout=30)
+        self.assertEqual(completed.returncode, 76)
+        self.assertRegex(completed.stderr, rb"^lotwright: Path not found in line 0 of module "
+                                           rb"LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\n$")
+
+    def test_standard_error_holds_the_line_and_standard_output_is_as_before(self):
+        run = self.expect_failure_at_open(b"CON:", b"Bad file name", 64)
+        line = run.stderr.removeprefix(b"lotwright: ").removesuffix(b"\n")
+        self.assertRegex(line, rb"^Bad file name in line 0 of module LOTWRITE at address "
+                               rb"[0-9A-F]{4}:[0-9A-F]{4}$")
+        self.assertTrue(run.stdout.endswith(DESTINATION_PROMPT + b"CON:" + CRLF + CRLF + line + CRLF),
+                        run.stdout[-200:])
+
+    def test_a_run_that_ends_well_writes_nothing_there(self):
+        run = self.run_program(keys_for(b"report.txt"))
+        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.stderr, b"")
+        self.assertEqual(run.read("REPORT.TXT"), EXPECTED_REPORT)
 
 
 class WhenAnOldFileIsEmptied(DestinationTestCase):
@@ -303,7 +330,7 @@ class DestinationFaultsOnTheTerminal(TerminalTestCase):
         session.send("Enter")
 
     def run_to_failure(self, destination, message, number, security=True, **options):
-        session = self.start_session(**options)
+        session = self.start_session(redirections="2> errors.txt", **options)
         with open(os.path.join(session.directory, "trades.txt"), "wb") as f:
             f.write(WORKED_EXAMPLE_FILE)
         os.mkdir(os.path.join(session.directory, "folder"))
@@ -324,7 +351,28 @@ class DestinationFaultsOnTheTerminal(TerminalTestCase):
         before, after = session.stty_before_and_after()
         self.assertEqual(before, after)
         self.assertEqual(session.screen_modes(), {"cursor shown": True, "scrolling region": (1, 25)})
+        # The report stood on the terminal; standard error did not get it as well.
+        with open(os.path.join(session.directory, "errors.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"")
         return session
+
+    def test_with_standard_output_redirected_the_reason_goes_to_standard_error_too(self):
+        session = self.start_session(redirections="> out.txt 2> errors.txt",
+                                     files={"trades.txt": WORKED_EXAMPLE_FILE})
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        session.send("Enter")
+        self.answer(session, 5, FILE_ROW_PROMPT, "trades.txt")
+        self.answer(session, 5, YEAR_ROW_PROMPT, "N")
+        self.answer(session, 7, "Please enter output file spec : ", "nowhere/report.txt")
+        self.assertEqual(session.exit_status(), 76)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+        with open(os.path.join(session.directory, "out.txt"), "rb") as f:
+            output = f.read()
+        with open(os.path.join(session.directory, "errors.txt"), "rb") as f:
+            errors = f.read()
+        self.assertRegex(output, fatal_report(b"Path not found"))
+        self.assertEqual(errors, errors_after(output))
 
     def test_each_failure_is_reported_and_the_terminal_restored(self):
         empty = tempfile.mkdtemp(dir=self.directory)

@@ -1,13 +1,14 @@
 """Faults of the transaction file, in stream mode: names that cannot be read, a file that
 vanishes between the existence test and its open, the longest lines, binary garbage, NUL
-and SUB characters, and a large file read in constant memory."""
+and SUB characters, a device of endless NULs, and a large file read in constant memory."""
 
 import os
 import random
 import time
 import unittest
 
-from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, fatal_report, start_screen_output, title
+from lotwright_run import (CRLF, FILE_PROMPT, StreamTestCase, errors_after, fatal_report,
+                           start_screen_output, title)
 from test_report_transcript import WORKED_EXAMPLE_FILE, WORKED_EXAMPLE_REPORT, YEAR_PROMPT
 
 WORKED_EXAMPLE_LINES = WORKED_EXAMPLE_FILE.split(CRLF)[:-1]
@@ -66,7 +67,7 @@ class NamesThatCannotBeRead(StreamTestCase):
         self.assertTrue(output.startswith(start_screen_output() + answered(b"trades.txt")), output)
         self.assertRegex(output[len(start_screen_output() + answered(b"trades.txt")):],
                          fatal_report(b"File not found"))
-        self.assertEqual(program.errors(), b"")
+        self.assertEqual(program.errors(), errors_after(output))
 
     def wait_for_the_open_of_a_pipe(self, program, timeout=10.0):
         """Until the program waits in the open of a named pipe for its writer, as the
@@ -120,19 +121,20 @@ class LongestLines(StreamTestCase):
                 self.assertRegex(run.stdout[len(head):], fatal_report(b"Illegal function call"))
                 self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))
 
-    def test_lines_ended_by_lf_alone_are_one_line(self):
-        # Four lines of 60 characters and their LFs: one line, whose columns hold only the
-        # guide line, so nothing is read and the report is empty.
-        self.write_file("trades.txt", WORKED_EXAMPLE_FILE.replace(CRLF, b"\n"))
-        run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
-        self.assertEqual(run.returncode, 0)
-        self.assertEqual(run.read("REPORT.TXT"), b"")
+    def test_lines_ended_by_lf_alone_or_by_cr_give_the_same_report(self):
+        # An LF alone ends a line, as a CR does and as CR LF does, so each file is four lines.
+        for ending in (b"\n", b"\r", CRLF, b"\n\r\n"):
+            with self.subTest(line_end=ending):
+                self.write_file("trades.txt", WORKED_EXAMPLE_FILE.replace(CRLF, ending))
+                run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
+                self.assertEqual(run.returncode, 0, run.stdout[-300:])
+                self.assertEqual(run.read("REPORT.TXT"), EXPECTED_REPORT)
 
 
 class NulAndSub(StreamTestCase):
     def test_nul_characters_vanish_from_the_lines(self):
         # Not between CR and LF: there the NUL is the character after the CR, and the LF
-        # goes with the next line.
+        # then ends a line of its own.
         rng = random.Random(1987)
         noisy = b"".join(bytes([c]) + (b"" if c == 13 else b"\0" * rng.randrange(0, 4))
                          for c in WORKED_EXAMPLE_FILE)
@@ -141,6 +143,17 @@ class NulAndSub(StreamTestCase):
         run = self.run_program(b"\rtrades.txt\r" + REPORT_KEYS)
         self.assertEqual(run.returncode, 0, run.stdout[-300:])
         self.assertEqual(run.read("REPORT.TXT"), EXPECTED_REPORT)
+
+    def test_a_device_of_endless_nuls_ends_as_a_line_too_long(self):
+        # Every NUL read counts toward the line's limit, though it is dropped. The timeout
+        # only keeps a hanging program from holding up the tests.
+        for name in (b"/dev/zero", b"/dev/full"):
+            with self.subTest(name=name):
+                run = self.run_program(b"\r" + name + b"\r" + REPORT_KEYS, timeout=120)
+                self.assertEqual(run.returncode, 5)
+                head = start_screen_output() + answered(name) + title(b" Lotwright") + CRLF
+                self.assertTrue(run.stdout.startswith(head), run.stdout[:300])
+                self.assertRegex(run.stdout[len(head):], fatal_report(b"Illegal function call"))
 
     def test_nothing_after_a_sub_is_read(self):
         # Behind the SUB stands a line that would end the run with "Overflow".

@@ -50,6 +50,22 @@ DESTINATION_PROMPT = b"Please enter output file spec : "
 SECURITY_PROMPT = b"Please enter name of security : "
 
 
+# Sales on both sides of 2000, in date order: 99 is followed by 00 and 05.
+CENTURY_FILE = (
+    b"981201 BOUGHT 400 ACME          4000.00      10.00       400\r\n"
+    b"990601 SOLD 100 ACME           -1100.00      11.00      -100\r\n"
+    b"000301 SOLD 100 ACME           -1200.00      12.00      -100\r\n"
+    b"051115 SOLD 100 ACME           -1300.00      13.00      -100\r\n"
+    b"060102 SOLD 100 ACME           -1400.00      14.00      -100\r\n"
+)
+
+
+def sale_dates(report):
+    """The sale dates of the report's rows (a purchase date, then the sale date), in order."""
+    return [line[10:16] for line in report.split(CRLF)
+            if len(line) > 16 and line[:6].isdigit() and line[10:16].isdigit()]
+
+
 class WorkedExample(StreamTestCase):
     # The destination answer is upper-cased before it is opened, so report.txt is created
     # as REPORT.TXT.
@@ -63,6 +79,38 @@ class WorkedExample(StreamTestCase):
             run.stdout.endswith(YEAR_PROMPT + b"N" + CRLF + DESTINATION_PROMPT + b"report.txt" + CRLF
                                 + SECURITY_PROMPT + b"ACME" + CRLF),
             run.stdout)
+
+    def test_answers_ended_by_lf_by_cr_lf_or_by_cr_give_the_same_run(self):
+        runs = []
+        for ending in (b"\n", b"\r\n", b"\r"):
+            with self.subTest(line_end=ending):
+                self.write_file("trades.txt", WORKED_EXAMPLE_FILE)
+                run = self.run_program(ending.join([b"", b"trades.txt", b"N", b"report.txt", b"ACME", b""]))
+                self.assertEqual(run.returncode, 0, run.stdout)
+                runs.append((run.stdout, run.read("REPORT.TXT")))
+        self.assertEqual(runs[0][1], b"".join(line + CRLF for line in WORKED_EXAMPLE_REPORT))
+        self.assertTrue(runs[0][0].endswith(SECURITY_PROMPT + b"ACME" + CRLF), runs[0][0])
+        self.assertEqual(runs[1], runs[0])
+        self.assertEqual(runs[2], runs[0])
+
+    def test_a_year_limit_reports_its_year_on_either_side_of_2000(self):
+        reports = {}
+        for year, sold, total in ((b"1999", [b"990601"], b"    Total 99 "),
+                                  (b"2000", [b"000301"], b"    Total 00 "),
+                                  (b"2005", [b"051115"], b"    Total 05 "),
+                                  (b"105", [b"051115"], b"    Total 05 "),
+                                  (b"2006", [b"060102"], b"    Total 06 ")):
+            with self.subTest(year=year):
+                self.write_file("trades.txt", CENTURY_FILE)
+                run = self.run_program(b"\rtrades.txt\rY\r" + year + b"\rreport.txt\rACME\r")
+                self.assertEqual(run.returncode, 0, run.stdout)
+                self.assertNotIn(b"Please enter year for computation of gains: " + year + CRLF
+                                 + b"Please enter year", run.stdout, "the year was refused")
+                report = run.read("REPORT.TXT")
+                self.assertEqual(sale_dates(report), sold, report)
+                self.assertIn(total, report)
+                reports[year] = report
+        self.assertEqual(reports[b"105"], reports[b"2005"])
 
     def test_a_year_limit_that_matches_nothing_writes_an_empty_report(self):
         self.write_file("trades.txt", WORKED_EXAMPLE_FILE)

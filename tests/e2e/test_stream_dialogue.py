@@ -25,6 +25,38 @@ class OpeningDialogue(StreamTestCase):
         run = self.run_program(b"xy\rEND\r")
         self.assertEqual(run.stdout, start_screen_output() + file_prompt_answered(b"END"))
 
+    def test_a_line_feed_is_enter_unless_it_follows_a_carriage_return(self):
+        cases = [
+            (b"\nEND\n", [b"END"]),
+            (b"\r\nEND\r\n", [b"END"]),
+            (b"xy\nEND\n", [b"END"]),  # other keys at the start screen are not remembered
+            (b"\n\nEND\n", [b"", b"END"]),  # LF LF: an empty answer
+            (b"\n\rEND\n", [b"", b"END"]),  # no CR goes with an LF
+            (b"\r\n\nEND\n", [b"", b"END"]),
+        ]
+        for keys, answers in cases:
+            with self.subTest(keys=keys):
+                run = self.run_program(keys)
+                self.assertEqual(run.returncode, 0)
+                expected = start_screen_output()
+                for answer in answers:
+                    expected += file_prompt_answered(answer)
+                    if not answer:
+                        expected += b"Input file specification is required." + CRLF
+                self.assertEqual(run.stdout, expected)
+
+    def test_the_line_feed_of_a_carriage_return_may_come_later(self):
+        # The CR ends the start screen; its LF comes only once the prompt waits, and is
+        # still taken with it, not as an empty answer.
+        program = self.start_program()
+        program.send(b"\r")
+        program.wait_for_output(FILE_PROMPT)
+        program.send(b"\n")
+        program.send(b"END\r")
+        program.close_input()
+        self.assertEqual(program.wait(), 0)
+        self.assertEqual(program.output(), start_screen_output() + file_prompt_answered(b"END"))
+
     def test_a_name_not_found_is_reported_and_asked_again(self):
         run = self.run_program(b"\rmissing.txt\rEnd\rEND\r")
         self.assertEqual(run.returncode, 0)

@@ -1,10 +1,12 @@
 """Real-terminal sessions of the later dialogues: the transaction error dialogue, the
-retry rows of a refused answer, and the report on the screen with its pauses."""
+retry rows of a refused answer, and the report on the screen (SCRN: and CONS:) with its
+pauses."""
 
 import os
 import unittest
 
 from lotwright_run import TerminalTestCase
+from test_examples import EXAMPLES
 from test_report_transcript import WORKED_EXAMPLE_FILE, WORKED_EXAMPLE_REPORT
 from test_transaction_dialogue import GUIDE, OUT_OF_ORDER, line
 
@@ -141,6 +143,53 @@ class ReportOnTheScreen(DialogueSession):
         session.wait_for(lambda rows: rows[24].rstrip() == "Press ENTER to continue?", what="the last pause")
         session.send("Enter")
         self.assertEqual(session.exit_status(), 0)
+
+
+HARBOR_LIGHT = os.path.join(EXAMPLES, "harbor-light.txt")
+PAUSE = "Press ENTER to continue? "
+
+
+class ReportToTheConsoleDevice(DialogueSession):
+    def console_pages(self, contents, security):
+        """The pages that CONS: writes, each a list of lines: from a run with both streams
+        redirected, where they stand in standard output between the pauses."""
+        self.write_file("trades.txt", contents)
+        run = self.run_program(b"\rtrades.txt\rN\rCONS:\r" + security.encode() + b"\r" + b"\r" * 20)
+        self.assertEqual(run.returncode, 0)
+        report = run.stdout.split((SECURITY_PROMPT + security).encode() + b"\r\n", 1)[1]
+        pages = report.split(PAUSE.encode() + b"\r\n")
+        self.assertEqual(pages[-1], b"")
+        return [page.decode().split("\r\n")[:-1] for page in pages[:-1]]
+
+    def test_each_page_shows_alone_and_a_resize_keeps_it(self):
+        with open(HARBOR_LIGHT, "rb") as f:
+            contents = f.read()
+        security = "HARBOR LIGHT ELECTRIC"
+        pages = self.console_pages(contents, security)
+        self.assertGreaterEqual(len(pages), 3)
+        session = self.open_transactions(contents)
+        session.wait_for_text(5, YEAR_QUESTION)
+        self.answer(session, "N")
+        session.wait_for_text(7, DESTINATION_PROMPT)
+        self.answer(session, "CONS:")
+        session.wait_for_text(8, SECURITY_PROMPT)
+        self.answer(session, security)
+        session.record_output()
+        for number, page in enumerate(pages, 1):
+            self.assertLessEqual(len(page), 24)
+            expected = {row: text for row, text in enumerate(page, 1)}
+            expected[25] = PAUSE
+            shown = self.expect_rows(session, expected, f"page {number} alone on the screen")
+            if number == 2:
+                for columns, rows in ((100, 30), (80, 25)):
+                    drawn = session.whole_drawings()
+                    session.resize(columns, rows)
+                    session.wait_for_whole_drawing(drawn)
+                    session.wait_for(lambda now: now == shown, what=f"page 2 drawn again at {columns}x{rows}")
+            session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,22 @@ class LineEditing(TerminalTestCase):
                 self.assertEqual(session.exit_status(), 0)
                 session.close()
 
+    def test_ctrl_j_is_no_enter_on_a_terminal(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
+        session.send("C-j")
+        time.sleep(0.5)
+        self.assertIn("Press Enter", session.rows()[19], "Ctrl-J ended the start screen")
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("EN")
+        session.send("C-j")
+        session.type("D")
+        session.wait_for(lambda rows: rows[4].rstrip() == PROMPT + "END", what="the answer END")
+        self.assertEqual(session.cursor(), (5, len(PROMPT) + 4))
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+
     def test_ctrl_c_leaves_break_and_a_restored_terminal(self):
         session = self.edit(("text", "abc"), ("key", "Home"))
         session.wait_for(lambda rows: rows[4].rstrip() == PROMPT + "abc")
@@ -136,6 +152,17 @@ class OneStreamRedirected(TerminalTestCase):
         self.assertEqual(rows[0].rstrip(), TITLE)
         self.assertEqual(rows[4].rstrip(), PROMPT + "ab*Break*")
 
+    def test_input_redirected_a_line_feed_is_enter(self):
+        # As an editor writes it: the start screen's Enter and a name that is not found, each
+        # line ended by LF, then a break that leaves the screen standing.
+        session = self.start_session(redirections="< keys.txt",
+                                     files={"keys.txt": b"\nnosuch.txt\nab\x03"})
+        self.assertEqual(session.exit_status(), 0)
+        rows = session.rows()
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertEqual(rows[3].rstrip(), "nosuch.txt not found.")
+        self.assertEqual(rows[4].rstrip(), PROMPT + "ab*Break*")
+
 
 class FatalReportOnTheTerminal(TerminalTestCase):
     def test_the_report_waits_for_a_key_and_restores_the_terminal(self):
@@ -150,6 +177,33 @@ class FatalReportOnTheTerminal(TerminalTestCase):
         report = [r for r in rows if "Illegal function call in line 0 of module LOTWRITE" in r]
         self.assertEqual(len(report), 1, rows)
         time.sleep(1.0)  # keys typed during the report's brief pause are discarded
+        session.type("q")
+        self.assertEqual(session.exit_status(), 5)
+        before, after = session.stty_before_and_after()
+        self.assertEqual(before, after)
+
+    def test_the_report_stays_on_the_screen_through_resizes_and_a_stop(self):
+        session = self.start_session()
+        session.wait_for(lambda rows: "Press Enter" in rows[19])
+        session.send("Enter")
+        session.wait_for_text(5, PROMPT)
+        session.type("KYBD:")
+        session.send("Enter")
+        shown = session.wait_for(lambda rows: any("Hit any key to return to system" in r for r in rows),
+                                 what="the pause of the fatal report")
+        self.assertEqual(len([r for r in shown if "Illegal function call in line 0 of module LOTWRITE" in r]), 1,
+                         shown)
+        cursor = session.cursor()
+        session.record_output()
+        # Each step makes the program draw the screen whole: the report is part of it.
+        for step, what in ((lambda: session.resize(100, 30), "larger"), (lambda: session.resize(80, 25), "back"),
+                           (session.stop_and_continue, "stopped and continued")):
+            with self.subTest(what):
+                drawn = session.whole_drawings()
+                step()
+                session.wait_for_whole_drawing(drawn)
+                session.wait_for(lambda rows: rows == shown, what="the report and its prompt drawn again")
+                self.assertEqual(session.cursor(), cursor)
         session.type("q")
         self.assertEqual(session.exit_status(), 5)
         before, after = session.stty_before_and_after()

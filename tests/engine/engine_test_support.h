@@ -74,7 +74,7 @@ struct ReadingRig : ConsoleRig {
 
   FakeFileSystem files;
   FakePrinters printers;
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
 };
 
 // 80 cells: the text followed by blanks.

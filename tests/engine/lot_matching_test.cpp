@@ -150,7 +150,18 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
       {"870601", "870101", false},  // -500: sold before it was bought
       {"800301", "830228", true},   // 3527: across several years
       {"890101", "910101", true},   // 2400
-      {"991201", "000601", false},  // the year 00 is not after 99: -600
+      {"991201", "000601", false},  // 600 across 2000, but bought in 99
+      {"991215", "001215", true},   // 1200: exactly twelve months across 2000, 99 to 100
+      {"991215", "001214", false},  // 1199: one day short
+      {"991231", "000105", false},  // 74: one month less 26 days, across 2000
+      {"871215", "880615", true},   // 600: bought before 88, six months suffice
+      {"050101", "050801", false},  // 700: bought in 2005, year 105, not before 88
+      {"000101", "000701", false},  // 600: bought in 2000, year 100
+      {"050101", "060101", true},   // 1200 within the 2000s
+      {"851231", "030101", true},   // 20470: eighteen years on, across the century
+      {"000601", "991201", false},  // 600: sold in 1999, before its purchase of 2000, year 100
+      {"701231", "710101", false},  // -1130: sold in 1971, before its purchase of 2070
+      {" 50101", " 50801", true},   // 700: a year that is no two digits is of the 1900s, 5
       {"870601", "880101", true},   // 700: the purchase year as read, 87, not the 88 it is moved to
       {"870101", "871231", true},   // 1130
       {"880101", "881231", false},  // 1130
@@ -213,41 +224,6 @@ TEST(MatchLots, ArithmeticBeyondTheRangeOfADoubleFailsWithOverflow) {
     }
     EXPECT_TRUE(short_term.rows.empty());
     EXPECT_TRUE(long_term.rows.empty());
-  }
-}
-
-TEST(DateParts, CutsTwoCharactersEach) {
-  struct Case {
-    const char* date;
-    DateParts parts;
-  };
-  const Case cases[] = {
-      {"870301", {87, 3, 1}}, {" 1 1 1", {1, 1, 1}},   // blanks are ignored
-      {"1 1 1 ", {1, 1, 1}},  {".5.6-1", {0, 1, -1}},  // .5 rounds to the even 0, .6 to 1
-      {"AB0101", {0, 1, 1}},                           // no number reads as 0
-      {"8x0101", {8, 1, 1}},                           // the number ends where it cannot go on
-      {"1%0101", {1, 1, 1}},                           // an integer type suffix is taken
-      {"", {0, 0, 0}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.date);
-    const DateParts parts = date_parts(c.date);
-    EXPECT_EQ(parts.year, c.parts.year);
-    EXPECT_EQ(parts.month, c.parts.month);
-    EXPECT_EQ(parts.day, c.parts.day);
-  }
-}
-
-TEST(DateParts, APartThatCannotBeConvertedFails) {
-  // A "%" with no digit before it, in each of the three parts.
-  for (const char* date : {"% 0301", "87%%01", "8703 %"}) {
-    SCOPED_TRACE(date);
-    try {
-      date_parts(date);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.message(), "Type mismatch");
-    }
   }
 }
 

@@ -61,7 +61,7 @@ struct ReportBench {
   Console console{terminal, clock, speaker};
   FakeFileSystem files;
   FakePrinters printers;
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
   ReportSettings settings;
 };
 

@@ -457,6 +457,24 @@ TEST(ReportWriter, PausesTheScreenBeforeThe21stDetailLine) {
   EXPECT_TRUE(bench.terminal.events.empty());
 }
 
+TEST(ReportWriter, OnATerminalTheConsolePagesShowAsTheScreensPages) {
+  TermTable table;
+  for (int i = 0; i < 21; ++i) table.rows.push_back(row("860601", "870105", 1, 2.00, 1.00));
+  const TermTable empty;
+  std::vector<std::vector<host::ScreenFrame>> pages;
+  for (const std::string destination : {"scrn:\r", "cons:\r"}) {
+    ReportBench bench;
+    bench.ask(destination, "ACME\r");
+    bench.terminal.type("\r\r");
+    bench.write(table, all_of(table), empty, all_of(empty));
+    pages.push_back(screens_showing(bench.terminal, "Press ENTER to continue?"));
+    // Nothing reaches the terminal beside the screen, which a redraw draws again.
+    EXPECT_EQ(bench.terminal.standard_output, "") << destination;
+  }
+  ASSERT_EQ(pages[0].size(), 2u);
+  EXPECT_EQ(pages[1], pages[0]);
+}
+
 TEST(ReportWriter, APrinterGetsAFormFeedLineAfterEveryPage) {
   ReportBench bench;
   bench.ask("lpt1:\r", "ACME\r");

@@ -138,8 +138,10 @@ TEST(ReadTransactions, TakesTheLinesTheChannelDelivers) {
       {"a SUB inside a line leaves it short",
        first + "\r\n" + second.substr(0, 40) + "\x1A" + second.substr(40) + "\r\n",
        {"870101"}},
-      // LF does not end a line: the second line lies beyond column 60 of the first.
-      {"lines ending in LF alone are one line", first + "\n" + second + "\n", {"870101"}},
+      {"lines ending in LF alone", first + "\n" + second + "\n", {"870101", "870102"}},
+      {"line ends mixed",
+       first + "\n\r" + second + "\r\n\n" + bought("870103") + "\r",
+       {"870101", "870102", "870103"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

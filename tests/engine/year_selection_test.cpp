@@ -51,6 +51,26 @@ TEST(SelectYearRange, ReportsTheRowsOfTheChosenYear) {
   }
 }
 
+TEST(SelectYearRange, RunsAcrossTheCentury) {
+  // Rows in sale order across 2000; a year of the 2000s counts from 1900, 05 being 105.
+  const TermTable table =
+      sold_on({"981215", "990301", "000105", "000601", "050101", "051231", "060101"});
+  struct Case {
+    int year;
+    RowRange range;
+  };
+  const Case cases[] = {
+      {98, {1, 1}},  {99, {2, 2}},  // 99 ends where 00 begins
+      {100, {3, 4}}, {105, {5, 6}}, {106, {7, 7}}, {101, {0, 7}}, {5, {0, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    const RowRange range = select_year_range(table, {"Y", static_cast<std::int16_t>(c.year)});
+    EXPECT_EQ(range.first, c.range.first);
+    EXPECT_EQ(range.last, c.range.last);
+  }
+}
+
 TEST(SelectYearRange, ReliesOnRowsInSaleOrder) {
   // Out of order, the range runs from the first row of the year to the first later year.
   const TermTable table = sold_on({"870301", "860301", "870915", "880101", "870101"});
@@ -83,6 +103,10 @@ TEST(AskYearLimit, TakesTheAnswerAndTheYear) {
       {"1900 stands", "Y\r1900\r", "Y", 1900, 0},
       {"1901 is 1", "Y\r1901\r87\r", "Y", 87, 1},
       {"the next century", "Y\r2000\r", "Y", 100, 0},
+      {"2005 is 105", "Y\r2005\r", "Y", 105, 0},
+      {"105 stands", "Y\r105\r", "Y", 105, 0},
+      {"2070 is 170", "Y\r2070\r", "Y", 170, 0},
+      {"05 is refused", "Y\r05\r2005\r", "Y", 105, 1},
       {"87.5 rounds to the even 88", "Y\r87.5\r", "Y", 88, 0},
       {"86.5 rounds to the even 86", "Y\r86.5\r", "Y", 86, 0},
       {"an unreadable year is refused by the console alone", "Y\r87x\r87\r", "Y", 87, 0},

@@ -1,6 +1,6 @@
-// The console as the screen and keyboard channels see it, for tests: a cursor column with
-// the wrap at column 81, a transcript of what was written ("\n" for each line end), and
-// keys from a script.
+// The console as the device channels see it, for tests: a cursor column with the wrap at
+// column 81, a transcript of what was written ("\n" for each line end), what the console
+// device sent to standard output, and keys from a script.
 #pragma once
 
 #include <deque>
@@ -27,6 +27,9 @@ class FakeConsoleDevice : public ConsoleDevice {
     transcript += '\n';
     column = 1;
   }
+  void write_standard_output(std::string_view characters) override {
+    standard_output += characters;
+  }
   int cursor_column() const override { return column; }
   std::optional<char> wait_character() override {
     ++waits;
@@ -37,6 +40,7 @@ class FakeConsoleDevice : public ConsoleDevice {
   }
 
   std::string transcript;
+  std::string standard_output;
   int column = 1;
   std::deque<char> keys;
   int waits = 0;

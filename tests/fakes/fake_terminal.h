@@ -1,5 +1,6 @@
-// A terminal for tests: keys and events come from a script, frames, bells and standard
-// output are recorded. Linked to a FakeClock, a wait that times out moves the clock on.
+// A terminal for tests: keys and events come from a script; frames, bells, standard output
+// and standard error are recorded. Linked to a FakeClock, a wait that times out moves the
+// clock on.
 #pragma once
 
 #include <deque>
@@ -43,6 +44,11 @@ class FakeTerminal : public host::Terminal {
     last_frame = frame;
     ++frames_shown;
   }
+  // Counted among the frames shown, and on its own.
+  void show_whole(const host::ScreenFrame& frame) override {
+    ++whole_frames_shown;
+    show(frame);
+  }
   void ring_bell() override { ++bells; }
 
   host::InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override {
@@ -67,13 +73,16 @@ class FakeTerminal : public host::Terminal {
     }
   }
   void write_standard_output(std::string_view bytes) override { standard_output += bytes; }
+  void write_standard_error(std::string_view bytes) override { standard_error += bytes; }
 
   std::deque<host::InputEvent> events;
   host::ScreenFrame last_frame;
   int frames_shown = 0;
+  int whole_frames_shown = 0;
   int bells = 0;
   int discarded = 0;
   std::string standard_output;
+  std::string standard_error;
 
  private:
   bool input_is_terminal_;

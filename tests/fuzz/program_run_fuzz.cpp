@@ -142,11 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(status == 0 || is_known_failure(status), "the exit status is 0 or a failure's number");
   if (status != 0) {
-    const std::string report = std::string("\r\n")
-                                   .append(failure_message(static_cast<std::uint8_t>(status)))
+    const std::string report = std::string(failure_message(static_cast<std::uint8_t>(status)))
                                    .append(" in line 0 of module LOTWRITE at address ");
-    check(terminal.standard_output.find(report) != std::string::npos,
-          "a failure's status comes with its one-line report");
+    // A redirected output takes the report; a terminal shows it on the screen to the end.
+    bool reported = false;
+    if (terminal.output_is_terminal()) {
+      for (const auto& row : terminal.last_frame.cells) {
+        reported = reported || std::string_view(row.data(), row.size()).starts_with(report);
+      }
+    } else {
+      reported = terminal.standard_output.find("\r\n" + report) != std::string::npos;
+    }
+    check(reported, "a failure's status comes with its one-line report");
   }
   check(files.open_handles() == 0, "every file is closed at the end");
   for (int number = 1; number <= 3; ++number) {

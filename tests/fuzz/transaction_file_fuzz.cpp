@@ -55,41 +55,48 @@ class AnsweringTerminal : public testing::FakeTerminal {
   }
 };
 
+// A line of the model: its text, and the bytes read into it, the NULs it dropped among them.
+struct ModelLine {
+  std::string text;
+  std::size_t bytes_read = 0;
+};
+
 // The lines of a text as the line rules give them, character by character: SUB ends a disk
-// file's text; CR ends a line, with an LF right after it; an LF stays, with the LFs right
-// after it and a CR after those; NUL is dropped.
-std::vector<std::string> model_lines(std::string_view bytes, bool sub_ends_text) {
+// file's text; CR ends a line, with an LF right after it; an LF alone ends a line too; NUL
+// is dropped.
+std::vector<ModelLine> model_lines(std::string_view bytes, bool sub_ends_text) {
   if (sub_ends_text) bytes = bytes.substr(0, bytes.find('\x1a'));
-  std::vector<std::string> lines;
+  std::vector<ModelLine> lines;
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::string line;
+    std::size_t nuls = 0;
     while (i < bytes.size()) {
       const char c = bytes[i++];
       if (c == '\r') {
         if (i < bytes.size() && bytes[i] == '\n') ++i;
         break;
       }
-      if (c == '\n') {
-        line += c;
-        while (i < bytes.size() && bytes[i] == '\n') line += bytes[i++];
-        if (i < bytes.size() && bytes[i] == '\r') line += bytes[i++];
-      } else if (c != '\0') {
+      if (c == '\n') break;
+      if (c == '\0') {
+        ++nuls;
+      } else {
         line += c;
       }
     }
-    lines.push_back(std::move(line));
+    const std::size_t bytes_read = line.size() + nuls;
+    lines.push_back({std::move(line), bytes_read});
   }
   return lines;
 }
 
-bool is_too_long(const std::string& line) {
-  return line.size() > longest_line;
+bool is_too_long(const ModelLine& line) {
+  return line.bytes_read > longest_line;
 }
 
 // The channel gives the model's lines, and "Illegal function call" at the first overlong one.
-void check_lines(ChannelTable& channels, const std::vector<std::string>& expected) {
-  for (const std::string& line : expected) {
+void check_lines(ChannelTable& channels, const std::vector<ModelLine>& expected) {
+  for (const ModelLine& line : expected) {
     check(!channels.channel_at_end(model_channel), "the end test is false before a line");
     if (is_too_long(line)) {
       try {
@@ -101,7 +108,7 @@ void check_lines(ChannelTable& channels, const std::vector<std::string>& expecte
       }
       check(false, "an overlong line fails");
     }
-    check(channels.read_line(model_channel) == line, "each line is the model's line");
+    check(channels.read_line(model_channel) == line.text, "each line is the model's line");
   }
   check(channels.channel_at_end(model_channel), "the end test is true after the last line");
 }
@@ -147,11 +154,15 @@ class ReadingModel {
     if (std::fabs(amount) < money || std::fabs(price) < money || std::fabs(shares) < share) {
       return ModelOutcome::skipped;
     }
-    if (below(date, last_date_)) {
+    const bool date_of_2000s = of_2000s(date);
+    const bool before_last =
+        date_of_2000s == last_of_2000s_ ? below(date, last_date_) : last_of_2000s_;
+    if (before_last) {
       if (fault("File is not in date order")) return ModelOutcome::cancelled;
       amount = price = shares = 0.0;
     }
     last_date_ = date;
+    last_of_2000s_ = date_of_2000s;
     if ((shares < 0.0 && amount > 0.0) || (shares > 0.0 && amount < 0.0)) {
       if (fault("Amount and shares must have the same sign")) return ModelOutcome::cancelled;
       amount = price = shares = 0.0;
@@ -173,6 +184,11 @@ class ReadingModel {
   std::vector<std::string> faults;
 
  private:
+  // A year of two digits from 00 to 70.
+  static bool of_2000s(std::string_view date) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return digit(date[0]) && digit(date[1]) && (date[0] - '0') * 10 + (date[1] - '0') <= 70;
+  }
   // Text below text, by character codes from the left.
   static bool below(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -187,7 +203,10 @@ class ReadingModel {
   }
 
   std::string_view decisions_;
+  // Dates sort by century first: a date of the 2000s lies above every date of the 1900s.
+  // The last date starts as "000000" of the 1900s.
   std::string last_date_ = "000000";
+  bool last_of_2000s_ = false;
 };
 
 bool same_lists(const TransactionLists& a, const TransactionLists& b) {
@@ -203,7 +222,7 @@ bool same_lists(const TransactionLists& a, const TransactionLists& b) {
 }
 
 // The reader's rules, line by line, against the model's, with the same fault decisions.
-void check_reading_rules(const std::vector<std::string>& lines, std::string_view decisions) {
+void check_reading_rules(const std::vector<ModelLine>& lines, std::string_view decisions) {
   struct Cancel {};
   TransactionLists lists;
   std::vector<std::string> faults;
@@ -213,19 +232,19 @@ void check_reading_rules(const std::vector<std::string>& lines, std::string_view
     if (k < decisions.size() && (decisions[k] == 'C' || decisions[k] == 'c')) throw Cancel{};
   });
   ReadingModel model(decisions);
-  for (const std::string& line : lines) {
+  for (const ModelLine& line : lines) {
     if (is_too_long(line)) return;
     std::optional<ModelOutcome> expected;
     std::optional<int> expected_failure;
     try {
-      expected = model.take(line);
+      expected = model.take(line.text);
     } catch (const RunFailure& failure) {
       expected_failure = failure.number();
     }
     std::optional<ModelOutcome> outcome;
     std::optional<int> failure_number;
     try {
-      switch (reading.take_line(line)) {
+      switch (reading.take_line(line.text)) {
         case LineOutcome::short_line:
         case LineOutcome::no_value:
           outcome = ModelOutcome::skipped;
@@ -378,22 +397,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.add_file("/home/user/trades.txt", contents);
   }
   Console console(terminal, clock, speaker);
-  ChannelTable channels(console, terminal, files, printers);
+  ChannelTable channels(console, files, printers);
   type_script(script, terminal, {.end_of_input_allowed = false});
 
-  const std::vector<std::string> lines = model_lines(contents, !host_device);
+  const std::vector<ModelLine> lines = model_lines(contents, !host_device);
   channels.open_channel("trades.txt", model_channel, ChannelMode::input, record_length);
   check_lines(channels, lines);
   channels.close_channel(model_channel);
 
   bool overlong = false;
   std::size_t long_enough = 0;
-  for (const std::string& line : lines) {
+  for (const ModelLine& line : lines) {
     if (is_too_long(line)) {
       overlong = true;
       break;
     }
-    if (line.size() >= 60) ++long_enough;
+    if (line.text.size() >= 60) ++long_enough;
   }
 
   channels.open_channel("trades.txt", transaction_channel, ChannelMode::input, record_length);

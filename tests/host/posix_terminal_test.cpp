@@ -263,6 +263,32 @@ TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
   EXPECT_EQ(output.read_now(), "Lotwright\r\n\x1a");
 }
 
+TEST(PosixTerminalTest, StandardErrorTakesBytesWhileItCan) {
+  Pipe input;
+  Pipe output;
+  Pipe errors;
+  {
+    PosixTerminal terminal(input.read_end, output.write_end, errors.write_end);
+    terminal.write_standard_error("lotwright: the reason\n");
+    EXPECT_EQ(errors.read_now(), "lotwright: the reason\n");
+    ::close(errors.read_end);
+    errors.read_end = -1;
+    terminal.write_standard_error("nobody reads this\n");  // refused, and the run goes on
+    terminal.write_standard_output("on\r\n");
+    EXPECT_EQ(output.read_now(), "on\r\n");
+  }
+  // Closed at the start: a file that takes its number later is never written to.
+  Pipe later;
+  const int number = ::dup(later.write_end);
+  ASSERT_GE(number, 0);
+  ::close(number);
+  PosixTerminal terminal(input.read_end, output.write_end, number);
+  ASSERT_EQ(::dup2(later.write_end, number), number);
+  terminal.write_standard_error("lost\n");
+  ::close(number);
+  EXPECT_EQ(later.read_now(), "");
+}
+
 TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
   Pipe input;
   Pipe output;
@@ -337,6 +363,27 @@ TEST(PosixTerminalTest, AResizeRedrawsTheLastFrameForTheNewSize) {
   terminal.show(next);
   const std::string change = render_frame(&frame, next, {10, 40});
   EXPECT_EQ(pty.read(change.size()), change);
+}
+
+TEST(PosixTerminalTest, AWholeShowClearsAndDrawsEvenAnUnchangedFrame) {
+  Pty pty;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  const ScreenFrame frame = sample_frame(1);
+  terminal.show(frame);
+  const std::string drawn = render_frame(nullptr, frame, {});
+  ASSERT_EQ(pty.read(drawn.size()), drawn);
+  terminal.show(frame);  // no change: nothing is written
+  EXPECT_FALSE(pty.has_output());
+  terminal.show_whole(frame);
+  EXPECT_EQ(pty.read(drawn.size()), drawn);
+
+  // A resize not yet taken: one whole drawing, at the new size.
+  pty.resize(10, 40);
+  ::raise(SIGWINCH);
+  terminal.show_whole(frame);
+  const std::string resized = render_frame(nullptr, frame, {10, 40});
+  EXPECT_EQ(pty.read(resized.size()), resized);
+  EXPECT_FALSE(pty.has_output());
 }
 
 // Runs `child` in a process of its own, which ends by `child`'s return value.

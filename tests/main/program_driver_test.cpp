@@ -41,7 +41,7 @@ struct Driver : ::testing::Test {
   FakeFileSystem files;
   FakePrinters printers;
   Console console{terminal, clock, speaker};
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
 
   // The last frame shown that satisfies the test, so a dialogue can be followed step by step.
   template <typename Test>
@@ -120,6 +120,23 @@ TEST_F(Driver, StartScreenWaitEndsWhenFiveSecondsHavePassedAndOnlyOnACarriageRet
   EXPECT_EQ(clock.steady_now().time_since_epoch(), 5s);
   ASSERT_EQ(terminal.events.size(), 1u) << "the Enter is left for the first answer";
   EXPECT_EQ(terminal.events.front().key, host::Key::of_character('\r'));
+}
+
+TEST(DriverRedirected, StartScreenWaitEndsAtALineFeedAndItsAnswersEndAtLineFeeds) {
+  FakeClock clock;
+  RecordingTerminal terminal{clock, false, false};
+  FakeSpeaker speaker;
+  FakeFileSystem files;
+  FakePrinters printers;
+  Console console{terminal, clock, speaker};
+  ChannelTable channels{console, files, printers};
+  files.add_file("/home/user/TRADES.TXT", "");
+  terminal.type("x\nmissing.txt\r\ntrades.txt\n");
+  show_start_screen(console);
+  EXPECT_LT(clock.steady_now().time_since_epoch(), 1ms);
+  EXPECT_EQ(ask_transaction_file(console, channels), "trades.txt");
+  EXPECT_TRUE(terminal.events.empty());
+  EXPECT_EQ(speaker.tones.size(), 1u) << "one name not found, and no empty answer";
 }
 
 TEST_F(Driver, StartScreenWaitLastsUntilEnterWhenTheClockPassesMidnight) {

@@ -7,7 +7,6 @@
 #include "fakes/fake_console_device.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
-#include "fakes/fake_terminal.h"
 #include "support/run_failure.h"
 #include "support/text_channels.h"
 
@@ -29,10 +28,9 @@ struct ChannelRig {
   ChannelRig() { files.add_directory("/home/user"); }
 
   FakeConsoleDevice console;
-  FakeTerminal terminal;
   FakeFileSystem files;
   FakePrinters printers;
-  ChannelTable channels{console, terminal, files, printers};
+  ChannelTable channels{console, files, printers};
 };
 
 }  // namespace lotwright::testing

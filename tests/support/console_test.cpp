@@ -210,6 +210,85 @@ TEST(Console, TellsTheTerminalOnlyOfChangedScreens) {
   EXPECT_EQ(rig.terminal.last_frame, rig.console.screen());
 }
 
+TEST(Console, ClearScreenClearsTheWholeTerminalEveryTime) {
+  Rig rig;
+  rig.console.clear_screen();
+  rig.console.print_line("written");
+  rig.console.clear_screen();
+  // Nothing of the model changes, but the terminal may show what reached it from elsewhere.
+  rig.console.clear_screen();
+  EXPECT_EQ(rig.terminal.whole_frames_shown, 3);
+  EXPECT_EQ(rig.terminal.frames_shown, 4);
+  EXPECT_EQ(rig.terminal.last_frame, host::ScreenFrame{});
+}
+
+TEST(Console, TheConsoleDeviceWritesOntoTheScreenOfATerminalAsItWouldShowTheBytes) {
+  struct Case {
+    const char* name;
+    int row;  // the cursor before
+    int column;
+    std::string characters;
+    std::vector<std::string> rows;  // rows 3, 4, 5
+    int cursor_row;
+    int cursor_column;
+  };
+  const std::string eighty(80, 'x');
+  const std::vector<Case> cases{
+      {"CR LF ends each line", 3, 1, "ab\r\ncd\r\n", {"ab", "cd", ""}, 5, 1},
+      {"at the cursor, mid-row", 3, 4, "ab\r\n", {"   ab", "", ""}, 4, 1},
+      {"80 characters, CR LF: one row change", 3, 1, eighty + "\r\n", {eighty, "", ""}, 4, 1},
+      {"the 81st character wraps", 3, 1, eighty + "yz", {eighty, "yz", ""}, 4, 3},
+      {"CR alone goes back to column 1", 3, 1, "abc\rX", {"Xbc", "", ""}, 3, 2},
+      {"LF alone goes down and keeps the column", 3, 1, "ab\ncd", {"ab", "  cd", ""}, 4, 5},
+      {"LF after column 80 keeps the wrap", 3, 1, eighty + "\ny", {eighty, "", "y"}, 5, 2},
+      {"other codes go into cells", 3, 1, "\t\x1b[2J\x07\b.", {"\t\x1b[2J\x07\b.", "", ""}, 3, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.console.move_cursor(c.row, c.column);
+    rig.console.write_standard_output(c.characters);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rig.row(3 + r), padded(c.rows[r])) << "row " << 3 + r;
+    EXPECT_EQ(rig.cursor_row(), c.cursor_row);
+    EXPECT_EQ(rig.cursor_column(), c.cursor_column);
+    EXPECT_EQ(rig.console.cursor_column(), c.cursor_column);
+    EXPECT_EQ(rig.terminal.last_frame, rig.console.screen());  // what a redraw draws
+    EXPECT_EQ(rig.terminal.standard_output, "");
+  }
+}
+
+TEST(Console, TheConsoleDeviceScrollsRows1To24AtTheirEnd) {
+  Rig rig;
+  rig.console.move_cursor(1, 1);
+  rig.console.print_line("first");
+  rig.console.move_cursor(25, 1);
+  rig.console.write_text("row 25");
+  rig.console.move_cursor(24, 1);
+  rig.console.write_standard_output("last\r\nnext\n");
+  EXPECT_EQ(rig.row(1), padded(""));  // "first" scrolled away
+  EXPECT_EQ(rig.row(22), padded("last"));
+  EXPECT_EQ(rig.row(23), padded("next"));
+  EXPECT_EQ(rig.row(24), padded(""));
+  EXPECT_EQ(rig.row(25), padded("row 25"));
+  EXPECT_EQ(rig.cursor_row(), 24);
+  EXPECT_EQ(rig.cursor_column(), 5);
+}
+
+TEST(Console, TheConsoleDeviceGoesToARedirectedOutputByteForByteAndNotOnTheScreen) {
+  for (const bool input_is_terminal : {true, false}) {
+    SCOPED_TRACE(input_is_terminal);
+    Rig rig(input_is_terminal, false);
+    rig.console.move_cursor(3, 70);
+    const std::string characters = std::string(100, 'a') + "\rb\nc\r\n\x1b";
+    rig.console.write_standard_output(characters);
+    rig.console.write_standard_output("d");
+    EXPECT_EQ(rig.terminal.standard_output, characters + "d");
+    EXPECT_EQ(rig.console.screen().cells, host::ScreenFrame{}.cells);
+    EXPECT_EQ(rig.cursor_row(), 3);
+    EXPECT_EQ(rig.cursor_column(), 70);
+  }
+}
+
 // ---- The line editor, key by key -----------------------------------------------------------
 
 struct KeyCase {
@@ -823,9 +902,81 @@ TEST(Console, BreakIsWrittenToARedirectedOutputWithoutALineEnd) {
 
 TEST(Console, ARedirectedInputFollowsTheKeyTableByteForByte) {
   Rig rig(false, true);
-  // 127 is a character here, 8 is Backspace, 9 is Tab, LF is ignored, CR ends the answer.
+  // 127 is a character here, 8 is Backspace, 9 is Tab; an LF ends the answer as a CR does,
+  // and the CR after it ends the next one.
   rig.terminal.type("a\x7f\x62\b\tx\n\r");
   EXPECT_EQ(rig.console.ask_line(""), "a\x7f      x");
+  EXPECT_EQ(rig.console.ask_line(""), "");
+  EXPECT_TRUE(rig.terminal.events.empty());
+}
+
+TEST(Console, ARedirectedInputTakesAnLfAsEnterUnlessItFollowsACr) {
+  struct Case {
+    const char* name;
+    bool input_is_terminal;
+    std::string keys;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases{
+      {"LF", false, "ab\ncd\n", {"ab", "cd"}},
+      {"CR LF", false, "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"CR", false, "ab\rcd\r", {"ab", "cd"}},
+      {"LF LF: an empty answer between", false, "ab\n\ncd\n", {"ab", "", "cd"}},
+      {"LF CR: no CR goes with an LF", false, "ab\n\rcd\r", {"ab", "", "cd"}},
+      {"CR LF LF", false, "ab\r\n\ncd\r", {"ab", "", "cd"}},
+      {"CR CR LF", false, "ab\r\r\ncd\r", {"ab", "", "cd"}},
+      {"an LF at the start of an answer", false, "\nab\n", {"", "ab"}},
+      // On a terminal Ctrl-J is a key of its own, which does nothing.
+      {"Ctrl-J on a terminal", true, "ab\ncd\r\n\r", {"abcd", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.input_is_terminal, false);
+    rig.terminal.type(c.keys);
+    std::string transcript;
+    for (const std::string& expected : c.answers) {
+      EXPECT_EQ(rig.console.ask_line("? "), expected);
+      transcript += "? " + expected + "\r\n";
+    }
+    EXPECT_EQ(rig.terminal.standard_output, transcript);
+    // Nothing is left that makes an answer: an LF after the last CR is dropped.
+    rig.terminal.end_input();
+    expect_run_failure([&] { rig.console.ask_line(""); }, FailureNumber::input_past_end_of_file,
+                       "Input past end of file");
+  }
+}
+
+TEST(Console, TheLfOfACrIsDroppedByTheNextReadWhateverItIs) {
+  // The start screen's poll takes the CR; the answer after it meets the LF first.
+  Rig rig(false, false);
+  rig.terminal.type("\r\nEND\n");
+  EXPECT_EQ(rig.console.poll_key(), "\r");
+  EXPECT_EQ(rig.console.ask_line("? "), "END");
+
+  // A poll after a CR drops its LF and looks again: the next key, or nothing.
+  Rig polled(false, false);
+  polled.terminal.type("x\r\n\ny\r\n");
+  for (const char* expected : {"x", "\r", "\r", "y", "\r", ""}) {
+    EXPECT_EQ(polled.console.poll_key(), expected);
+  }
+  EXPECT_EQ(polled.elapsed(), milliseconds{0});
+
+  // Neither a break nor a wait between the CR and the LF parts them.
+  Rig parted(false, false);
+  parted.terminal.type("ab\r");
+  parted.terminal.press_break();
+  parted.terminal.idle(1);
+  parted.terminal.type("\ncd\n");
+  EXPECT_EQ(parted.console.ask_line("? "), "ab");
+  EXPECT_EQ(parted.console.poll_key(), "");  // the break is dropped, the wait passes
+  EXPECT_EQ(parted.console.ask_line("? "), "cd");
+
+  // The keyboard device reads a redirected input by the same rule.
+  Rig keyboard(false, false);
+  keyboard.terminal.type("a\r\nb\n");
+  for (const char expected : {'a', '\r', 'b', '\r'}) {
+    EXPECT_EQ(keyboard.console.wait_character(), expected);
+  }
 }
 
 }  // namespace

@@ -45,13 +45,22 @@ TEST(LineReadingTest, LineEndsOfADiskFile) {
       {"\r\n\r\n", {"", ""}},
       {"A\rB\rC", {"A", "B", "C"}},  // CR alone ends a line
       {"X\r\r\n", {"X", ""}},        // CR CR LF: a line, then an empty line
-      {std::string("A\n\rB\r\n"), {"A\n\rB"}},
-      {"A\nB\nC\n", {"A\nB\nC\n"}},  // LF alone never ends a line
-      {"\n", {"\n"}},
-      {"A\n\n\rB\r", {"A\n\n\rB"}},    // LFs and then one CR stay
-      {"A\n\r\rB", {"A\n\r", "B"}},    // the CR after that one ends the line
-      {"A\r\n\nB\r\n", {"A", "\nB"}},  // one LF goes with the CR, the next begins a line
-      {std::string("A\n\0\rB", 5), {"A\n", "B"}},
+      {"A\nB", {"A", "B"}},          // LF alone ends a line
+      {"A\r\nB", {"A", "B"}},        // CR LF is one line end
+      {"A\n\rB", {"A", "", "B"}},    // LF CR is two: no CR goes with an LF
+      {"A\n\rB\r\n", {"A", "", "B"}},
+      {"A\nB\nC\n", {"A", "B", "C"}},  // the line ends of this system
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"A\n\n\rB\r", {"A", "", "", "B"}},
+      {"A\n\r\rB", {"A", "", "", "B"}},
+      {"A\r\n\nB\r\n", {"A", "", "B"}},  // one LF goes with the CR, the next ends a line
+      {"A\r\n\r\nB\n\nC", {"A", "", "B", "", "C"}},
+      {"A\n\x1A"
+       "B\n",
+       {"A"}},
+      {std::string("A\n\0\rB", 5), {"A", "", "B"}},
+      {std::string("A\0\nB", 4), {"A", "B"}},
       {std::string("A\0B\r\n", 5), {"AB"}},
       {std::string("\0\0\r\n", 4), {""}},
       {std::string("AB\r\n\0", 5), {"AB", ""}},  // a NUL is a character, dropped from its line
@@ -80,10 +89,12 @@ TEST(LineReadingTest, LinesCrossBlockBoundaries) {
     Lines lines;
   };
   const Case cases[] = {
-      {x511 + "\r\nZ", {x511, "Z"}},         // the LF of the CR is in the next block
-      {x511 + "\r\x1A", {x511}},             // so is a SUB after it
-      {x511 + "\n\rZ\r", {x511 + "\n\rZ"}},  // the CR after an LF, in the next block
-      {x511 + "\n\n\n\rZ\r", {x511 + "\n\n\n\rZ"}},
+      {x511 + "\r\nZ", {x511, "Z"}},        // the LF of the CR is in the next block
+      {x511 + "\r\x1A", {x511}},            // so is a SUB after it
+      {x511 + "\nZ", {x511, "Z"}},          // an LF at the end of a block
+      {x511 + "\n\rZ\r", {x511, "", "Z"}},  // the CR after an LF, in the next block, is its own
+      {x511 + "\n\n\n\rZ\r", {x511, "", "", "", "Z"}},
+      {std::string(510, 'x') + "\r\n\nZ", {std::string(510, 'x'), "", "Z"}},  // CR LF, then LF
       {std::string(512, 'x') + "\r\n", {std::string(512, 'x')}},
       {long_line + "\r\n" + long_line, {long_line, long_line}},
       {std::string(1023, 'x') + std::string("\0", 1) + "\r\n", {std::string(1023, 'x')}},
@@ -97,7 +108,8 @@ TEST(LineReadingTest, LinesCrossBlockBoundaries) {
 }
 
 // The rules of a disk file read one character at a time, as plainly as they are stated:
-// the model the block reader must agree with.
+// a CR ends a line, with an LF directly after it; an LF ends a line; NUL is dropped; SUB
+// ends the text. The model the block reader must agree with.
 class CharacterModel {
  public:
   explicit CharacterModel(std::string text) : text_(std::move(text)) {}
@@ -117,19 +129,7 @@ class CharacterModel {
         if (const auto after = next(); after && *after != '\n') --position_;
         return line;
       }
-      if (*c == '\n') {
-        line += '\n';
-        c = next();
-        while (c && *c == '\n') {
-          line += '\n';
-          c = next();
-        }
-        if (c && *c == '\r') {
-          line += '\r';
-          c = next();
-        }
-        continue;
-      }
+      if (*c == '\n') return line;
       if (*c != '\0') line += *c;
       c = next();
     }
@@ -184,22 +184,46 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
   }
 }
 
-TEST(LineReadingTest, ALineHoldsAtMost32766Characters) {
+TEST(LineReadingTest, AtMost32766BytesAreReadIntoALineTheDroppedNulsAmongThem) {
   const std::string longest(32766, 'a');
-  EXPECT_EQ(lines_of_file(longest + "\r\n" + "b"), (Lines{longest, "b"}));
-  EXPECT_EQ(lines_of_file(longest), (Lines{longest}));
-  // NULs are not in the line, so they do not count.
-  EXPECT_EQ(lines_of_file(std::string("\0", 1) + longest + std::string("\0", 1)), (Lines{longest}));
+  const std::string nul(1, '\0');
+  const std::string with_nuls = nul + std::string(32764, 'a') + nul;  // 32,766 bytes
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
+  const Case read[] = {
+      {longest + "\r\n" + "b", {longest, "b"}},
+      {longest, {longest}},
+      // The LFs that end lines are not in them and do not count.
+      {std::string(32765, 'a') + "\n\n", {std::string(32765, 'a'), ""}},
+      {longest + "\n\r", {longest, ""}},
+      // A dropped NUL was read all the same: it counts.
+      {with_nuls + "\r\nb", {std::string(32764, 'a'), "b"}},
+      {std::string(32766, '\0') + "\r\n", {""}},
+      // Each line counts from 0.
+      {std::string(20000, '\0') + "\r\n" + std::string(20000, '\0'), {"", ""}},
+  };
+  for (const auto& c : read) EXPECT_EQ(lines_of_file(c.contents), c.lines) << c.contents.size();
 
   for (const std::string& too_long :
-       {longest + "a", longest + "a\r\n", std::string(32765, 'a') + "\n\n",
-        std::string(32766, 'a') + "\n\r", std::string(40000, 'a')}) {
+       {longest + "a", longest + "a\r\n", longest + "a\n", std::string(40000, 'a'), nul + longest,
+        longest + nul, with_nuls + nul + "\r\n", std::string(32767, '\0'),
+        std::string(100000, '\0')}) {
     ChannelRig rig;
     rig.files.add_file("/home/user/t.txt", too_long);
     rig.channels.open_channel("t.txt", 1, ChannelMode::input);
     EXPECT_EQ(failure_of([&] { rig.channels.read_line(1); }), "Illegal function call")
         << too_long.size();
   }
+
+  // A device that gives NULs without end (/dev/zero) ends in the same failure.
+  ChannelRig zeros;
+  zeros.files.add_device("/dev/zero", std::string(100000, '\0'));
+  zeros.channels.open_channel("/dev/zero", 1, ChannelMode::input);
+  EXPECT_FALSE(zeros.channels.channel_at_end(1));
+  EXPECT_EQ(failure_of([&] { zeros.channels.read_line(1); }), "Illegal function call");
+  EXPECT_EQ(zeros.files.read_sizes.size(), 32767u);
 }
 
 TEST(LineReadingTest, ADiskFileIsReadInBlocksOfTheRecordLength) {
@@ -239,11 +263,12 @@ TEST(LineReadingTest, AHostDeviceIsReadACharacterAtATimeWithoutTheSubRule) {
   ChannelRig rig;
   rig.files.add_device("/dev/ttyS0",
                        "AB\x1A"
-                       "CD\r\nEF\r\x1A");
+                       "CD\r\nEF\r\x1A\nGH\n\rIJ");
   rig.channels.open_channel("/dev/ttyS0", 1, ChannelMode::input);
+  // The line ends are those of a disk file: CR, LF, and CR LF as one.
   EXPECT_EQ(read_all(rig, 1), (Lines{"AB\x1A"
                                      "CD",
-                                     "EF", "\x1A"}));
+                                     "EF", "\x1A", "GH", "", "IJ"}));
   for (const auto size : rig.files.read_sizes) EXPECT_EQ(size, 1u);
 }
 

@@ -55,5 +55,22 @@ TEST(RunFailureTest, TheAddressNamesTheRaisingLine) {
   EXPECT_NE(first.offset(), elsewhere.offset());    // another line
 }
 
+// A helper that raises for its caller passes its own defaulted site on, as the formatter's
+// and the overflow check's do.
+[[noreturn]] void fail_for_caller(RaisingSite site = RaisingSite::here()) {
+  throw RunFailure(FailureNumber::overflow, site);
+}
+
+TEST(RunFailureTest, TheOffsetIsTheLineOfTheRaisingCall) {
+  const RunFailure direct(FailureNumber::disk_full);
+  EXPECT_EQ(direct.offset(), __LINE__ - 1);
+  try {
+    fail_for_caller();
+  } catch (const RunFailure& passed_on) {
+    EXPECT_EQ(passed_on.offset(), __LINE__ - 2);  // the helper's caller, not the helper
+    EXPECT_EQ(passed_on.segment(), direct.segment());
+  }
+}
+
 }  // namespace
 }  // namespace lotwright

@@ -117,7 +117,8 @@ TEST(TextChannelsTest, DeviceNamesOpenTheirDevices) {
   ChannelRig rig;
   rig.channels.open_channel("cons:", 3, ChannelMode::output);
   rig.channels.write_line(3, "to stdout");
-  EXPECT_EQ(rig.terminal.standard_output, "to stdout\r\n");
+  EXPECT_EQ(rig.console.standard_output, "to stdout\r\n");
+  EXPECT_EQ(rig.console.transcript, "");
 }
 
 TEST(TextChannelsTest, OpenForInputRefusals) {
@@ -477,7 +478,7 @@ TEST(TextChannelsTest, DisksAndTheConsoleHaveNoWidth) {
   }
   rig.channels.close_all_channels();
   const std::string text = std::string(200, 'a') + std::string(300, 'b');
-  EXPECT_EQ(rig.terminal.standard_output, text + "c\r\n");  // 255 never goes to the console
+  EXPECT_EQ(rig.console.standard_output, text + "c\r\n");  // 255 never goes to the console
   EXPECT_EQ(rig.files.contents_of("/home/user/file"), text +
                                                           "\xFF"
                                                           "c\r\n");
@@ -681,11 +682,10 @@ TEST(TextChannelsTest, CloseAllWritesEverythingOutAndClosesTheRestAfterAFailure)
 
 TEST(TextChannelsTest, TheTableReleasesWhatIsStillOpenWhenItGoes) {
   testing::FakeConsoleDevice console;
-  testing::FakeTerminal terminal;
   testing::FakeFileSystem files;
   testing::FakePrinters printers;
   {
-    ChannelTable channels(console, terminal, files, printers);
+    ChannelTable channels(console, files, printers);
     files.add_file(trades, "A\r\n");
     channels.open_channel("trades.txt", 1, ChannelMode::input);
     channels.open_channel("out.txt", 2, ChannelMode::output);

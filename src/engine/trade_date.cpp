@@ -1,0 +1,44 @@
+#include "engine/trade_date.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "support/number_text.h"
+#include "support/rounding.h"
+
+namespace lotwright {
+namespace {
+
+// The last year of two digits that is of the 2000s.
+constexpr int last_year_of_2000s = 70;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int date_part(std::string_view date, std::size_t start) {
+  // A date shorter than six characters simply has empty parts.
+  return round_to_int16(parse_number(date.substr(std::min(start, date.size()), 2)));
+}
+
+}  // namespace
+
+int century_of(std::string_view date) {
+  if (date.size() < 2 || !is_digit(date[0]) || !is_digit(date[1])) return 1900;
+  const int year = (date[0] - '0') * 10 + (date[1] - '0');
+  return year <= last_year_of_2000s ? 2000 : 1900;
+}
+
+DateOrder date_order(std::string_view date) {
+  return DateOrder{century_of(date), std::string(date)};
+}
+
+DateParts date_parts(std::string_view date) {
+  DateParts parts;
+  parts.year = date_part(date, 0) + (century_of(date) - 1900);
+  parts.month = date_part(date, 2);
+  parts.day = date_part(date, 4);
+  return parts;
+}
+
+}  // namespace lotwright

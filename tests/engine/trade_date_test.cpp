@@ -1,0 +1,114 @@
+// Trade dates: the century of a date, the order of dates, and their cutting into parts.
+#include "engine/trade_date.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+TEST(TradeDate, TheYears00To70AreOfThe2000s) {
+  struct Case {
+    const char* date;
+    int century;
+  };
+  const Case cases[] = {
+      {"000101", 2000},
+      {"050101", 2000},
+      {"700101", 2000},
+      {"701231", 2000},
+      {"710101", 1900},
+      {"870301", 1900},
+      {"991231", 1900},
+      // A year that is not two digits stays of the 1900s.
+      {" 50101", 1900},
+      {"0 0101", 1900},
+      {"+50101", 1900},
+      {"-50101", 1900},
+      {"A00101", 1900},
+      {"0A0101", 1900},
+      {"0", 1900},
+      {"", 1900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    EXPECT_EQ(century_of(c.date), c.century);
+  }
+}
+
+TEST(TradeDate, DatesSortByCenturyThenAsText) {
+  // Each below the next.
+  const std::vector<DateOrder> ascending = {
+      date_order(" 50101"),  // a blank sorts below the digits
+      {1900, "000000"},      // the reader's first last date
+      date_order("710101"),
+      date_order("870301"),
+      date_order("991231"),
+      date_order("A00101"),  // a letter above the digits, but of the 1900s
+      date_order("\xE9"
+                 "00101"),  // by unsigned character codes
+      date_order("000000"),
+      date_order("000105"),
+      date_order("050101"),
+      date_order("701231"),
+  };
+  for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
+    SCOPED_TRACE(ascending[i].text + " below " + ascending[i + 1].text);
+    EXPECT_LT(ascending[i], ascending[i + 1]);
+    EXPECT_FALSE(ascending[i + 1] < ascending[i]);
+  }
+  EXPECT_EQ(date_order("000105"), date_order("000105"));
+}
+
+TEST(DateParts, CutsTwoCharactersEach) {
+  struct Case {
+    const char* date;
+    DateParts parts;
+  };
+  const Case cases[] = {
+      {"870301", {87, 3, 1}},
+      {" 1 1 1", {1, 1, 1}},  // blanks are ignored
+      {"1 1 1 ", {1, 1, 1}},
+      {".5.6-1", {0, 1, -1}},  // .5 rounds to the even 0, .6 to 1
+      {"AB0101", {0, 1, 1}},   // no number reads as 0
+      {"8x0101", {8, 1, 1}},   // the number ends where it cannot go on
+      {"1%0101", {1, 1, 1}},   // an integer type suffix is taken
+      {"", {0, 0, 0}},
+      // A year of the 2000s is 100 plus its two digits; every other year is as read.
+      {"050101", {105, 1, 1}},
+      {"000229", {100, 2, 29}},
+      {"701231", {170, 12, 31}},
+      {"710101", {71, 1, 1}},
+      {"991231", {99, 12, 31}},
+      {" 50101", {5, 1, 1}},
+      {"0 0101", {0, 1, 1}},
+      {"+50101", {5, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const DateParts parts = date_parts(c.date);
+    EXPECT_EQ(parts.year, c.parts.year);
+    EXPECT_EQ(parts.month, c.parts.month);
+    EXPECT_EQ(parts.day, c.parts.day);
+  }
+}
+
+TEST(DateParts, APartThatCannotBeConvertedFails) {
+  // A "%" with no digit before it, in each of the three parts.
+  for (const char* date : {"% 0301", "87%%01", "8703 %", "05%%01"}) {
+    SCOPED_TRACE(date);
+    try {
+      date_parts(date);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.message(), "Type mismatch");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lotwright
