@@ -87,10 +87,10 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 }
 
 // How a program of the print system ended.
-enum class ProgramEnd { succeeded, failed, timed_out };
+enum class ChildOutcome { succeeded, failed, timed_out };
 
-struct ProgramRun {
-  ProgramEnd end = ProgramEnd::failed;
+struct ChildRun {
+  ChildOutcome outcome = ChildOutcome::failed;
   std::string output;  // what it wrote to its standard output
 };
 
@@ -167,9 +167,9 @@ void kill_and_reap(pid_t child) {
 // limit it is killed and reaped. Its output is read while it runs, so that a long report
 // cannot fill the pipe and stall it; once it has ended, what it left in the pipe is taken
 // and nothing more is waited for (a process it started may hold the pipe open).
-ProgramRun run_print_program(std::vector<std::string> arguments, int input,
-                             std::chrono::milliseconds limit) {
-  ProgramRun run;
+ChildRun run_print_program(std::vector<std::string> arguments, int input,
+                           std::chrono::milliseconds limit) {
+  ChildRun run;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return run;
   const auto child = start_program(std::move(arguments), input, ends[1]);
@@ -209,7 +209,7 @@ ProgramRun run_print_program(std::vector<std::string> arguments, int input,
     if (std::chrono::steady_clock::now() >= deadline) {
       kill_and_reap(*child);
       ::close(ends[0]);
-      run.end = ProgramEnd::timed_out;
+      run.outcome = ChildOutcome::timed_out;
       return run;
     }
     if (!output_open) {
@@ -221,7 +221,7 @@ ProgramRun run_print_program(std::vector<std::string> arguments, int input,
     look_interval = std::min(look_interval * 2, longest_look_interval);
   }
   ::close(ends[0]);
-  run.end = look.succeeded ? ProgramEnd::succeeded : ProgramEnd::failed;
+  run.outcome = look.succeeded ? ChildOutcome::succeeded : ChildOutcome::failed;
   return run;
 }
 
@@ -305,14 +305,14 @@ PrinterOpenResult PosixPrinters::open(int printer, bool raw) {
     // A print system that does not answer in time is there but not ready.
     const auto default_report =
         run_print_program({places_.lpstat_program, "-d"}, no_descriptor, places_.time_limit);
-    if (default_report.end == ProgramEnd::timed_out) return {HostError::not_ready, {}};
+    if (default_report.outcome == ChildOutcome::timed_out) return {HostError::not_ready, {}};
     const auto list_report =
         run_print_program({places_.lpstat_program, "-e"}, no_descriptor, places_.time_limit);
-    if (list_report.end == ProgramEnd::timed_out) return {HostError::not_ready, {}};
-    if (list_report.end != ProgramEnd::succeeded) return {HostError::unit_unknown, {}};
+    if (list_report.outcome == ChildOutcome::timed_out) return {HostError::not_ready, {}};
+    if (list_report.outcome != ChildOutcome::succeeded) return {HostError::unit_unknown, {}};
     // Without a default destination the report of -d fails, and the list alone counts.
     const auto order = order_print_destinations(
-        default_report.end == ProgramEnd::succeeded ? default_report.output : std::string(),
+        default_report.outcome == ChildOutcome::succeeded ? default_report.output : std::string(),
         list_report.output);
     if (order.size() < static_cast<std::size_t>(printer)) return {HostError::unit_unknown, {}};
     connection->fd = spool_file(places_.spool_directory);
@@ -359,10 +359,11 @@ HostError PosixPrinters::close(PrinterHandle printer) {
       command.emplace_back("raw");
     }
     const bool rewound = ::lseek(connection->fd, 0, SEEK_SET) == 0;
-    const auto end = rewound ? run_print_program(command, connection->fd, places_.time_limit).end
-                             : ProgramEnd::failed;
-    if (end == ProgramEnd::timed_out) result = HostError::not_ready;
-    if (end == ProgramEnd::failed) result = HostError::device_error;
+    const auto outcome =
+        rewound ? run_print_program(command, connection->fd, places_.time_limit).outcome
+                : ChildOutcome::failed;
+    if (outcome == ChildOutcome::timed_out) result = HostError::not_ready;
+    if (outcome == ChildOutcome::failed) result = HostError::device_error;
   }
   close_connection(connection->fd);
   return result;
