@@ -14,6 +14,7 @@ enum class HostError : std::uint8_t {
   is_directory,       // the name is a directory where a file was wanted
   access_refused,     // permissions forbid the operation
   locked,             // another program holds or locks the file or device
+  own_descriptor,     // the name reaches a file the program holds for itself (/dev/fd/N)
   no_free_handle,     // the process or the system has no free file handle
   directory_full,     // the directory (or the quota) can take no further entry
   no_space,           // the medium has no room for the bytes

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/held_write_signals.h"
+#include "host/own_descriptors.h"
 
 namespace lotwright::host {
 namespace {
@@ -126,7 +127,14 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
+  if (reaches_own_descriptor(fd)) {
+    ::close(fd);
+    return {HostError::own_descriptor, {}, false};
+  }
   const bool stream = is_stream(info.st_mode);
+  // A pipe read or written through a channel is the program's own while it is open; a
+  // disk file is the channels' to tell apart, and a character device may be opened again.
+  if (S_ISFIFO(info.st_mode)) hold_own_descriptor(fd);
   std::optional<FileIdentity> identity;
   if (!stream) {
     identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
@@ -218,6 +226,7 @@ HostError PosixFileSystem::truncate(FileHandle file) {
 }
 
 HostError PosixFileSystem::close(FileHandle file) {
+  release_own_descriptor(file.id);
   // The descriptor is released even when close reports an error; it must not be retried.
   if (::close(file.id) == 0 || errno == EINTR) return HostError::none;
   return transfer_error_of(errno, false);

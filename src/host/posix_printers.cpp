@@ -1,16 +1,22 @@
 #include "host/posix_printers.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
 #include "host/held_write_signals.h"
+#include "host/own_descriptors.h"
 
 namespace lotwright::host {
 
@@ -80,8 +86,27 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Starts a program directly, no shell: standard input from `input` and standard output
-// to `output` (each /dev/null when no_descriptor), standard error to /dev/null.
+// How a program of the print system ended.
+enum class ChildOutcome { succeeded, failed, timed_out };
+
+struct ChildRun {
+  ChildOutcome outcome = ChildOutcome::failed;
+  std::string output;  // what it wrote to its standard output
+};
+
+// The longest wait between two looks at whether a program has ended: short beside any time
+// limit, long enough not to keep the processor busy.
+constexpr std::chrono::milliseconds longest_look_interval{64};
+
+int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+// Starts a program directly, no shell, in a process group of its own (so that it can be
+// ended with everything it started): standard input from `input` (/dev/null when
+// no_descriptor), standard output to `output`, standard error to /dev/null.
 std::optional<pid_t> start_program(std::vector<std::string> arguments, int input, int output) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
@@ -90,55 +115,114 @@ std::optional<pid_t> start_program(std::vector<std::string> arguments, int input
   } else {
     posix_spawn_file_actions_adddup2(&actions, input, 0);
   }
-  if (output == no_descriptor) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-  }
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return std::nullopt;
+  }
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
 
   auto environment = child_environment();
   const auto argv = pointers_to(arguments);
   const auto envp = pointers_to(environment);
   pid_t child = 0;
-  const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int started =
+      posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return std::nullopt;
   return child;
 }
 
-// The exit status of a child, or nullopt when it did not exit normally.
-std::optional<int> exit_status_of(pid_t child) {
+// What a look at a child, without waiting, tells.
+struct ChildLook {
+  bool ended = false;
+  bool succeeded = false;  // ended with the exit status 0
+};
+
+ChildLook look_at(pid_t child) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return std::nullopt;
+  for (;;) {
+    const pid_t found = ::waitpid(child, &status, WNOHANG);
+    if (found == 0) return {};
+    if (found == child) return {true, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    // A child that cannot be waited for tells nothing of its success.
+    if (errno != EINTR) return {true, false};
   }
-  if (!WIFEXITED(status)) return std::nullopt;
-  return WEXITSTATUS(status);
 }
 
-// What a program writes to standard output, when it can be started and succeeds.
-std::optional<std::string> output_of(std::vector<std::string> arguments) {
+// Ends the child and all it started, and reaps it.
+void kill_and_reap(pid_t child) {
+  ::kill(-child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Runs a program of the print system to its end, for at most `limit`: its standard input
+// from `input` (/dev/null when no_descriptor), its standard output collected. Past the
+// limit it is killed and reaped. Its output is read while it runs, so that a long report
+// cannot fill the pipe and stall it; once it has ended, what it left in the pipe is taken
+// and nothing more is waited for (a process it started may hold the pipe open).
+ChildRun run_print_program(std::vector<std::string> arguments, int input,
+                           std::chrono::milliseconds limit) {
+  ChildRun run;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-  const auto child = start_program(std::move(arguments), no_descriptor, ends[1]);
+  if (::pipe2(ends, O_CLOEXEC) != 0) return run;
+  const auto child = start_program(std::move(arguments), input, ends[1]);
   ::close(ends[1]);
-  std::string text;
-  if (child) {
-    // Read while the child runs, so that a long report cannot fill the pipe and stall it.
-    char block[4096];
-    for (;;) {
+  if (!child) {
+    ::close(ends[0]);
+    return run;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto look_interval = std::chrono::milliseconds{1};
+  bool output_open = true;
+  ChildLook look;
+  for (;;) {
+    look = look_at(*child);
+    const bool ended = look.ended;
+    // Take what the output holds; while the program runs, wait for more until the next
+    // look at it.
+    while (output_open) {
+      const int wait =
+          ended ? 0
+                : std::min(milliseconds_until(deadline), static_cast<int>(look_interval.count()));
+      pollfd ready{ends[0], POLLIN, 0};
+      const int polled = ::poll(&ready, 1, wait);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) break;
+      char block[4096];
       const ssize_t got = ::read(ends[0], block, sizeof block);
-      if (got > 0) {
-        text.append(block, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        output_open = false;
         break;
       }
+      run.output.append(block, static_cast<std::size_t>(got));
+      if (!ended) break;
     }
+    if (ended) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill_and_reap(*child);
+      ::close(ends[0]);
+      run.outcome = ChildOutcome::timed_out;
+      return run;
+    }
+    if (!output_open) {
+      const auto pause =
+          std::min(std::chrono::milliseconds{milliseconds_until(deadline)}, look_interval);
+      const timespec interval{0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
+      ::nanosleep(&interval, nullptr);
+    }
+    look_interval = std::min(look_interval * 2, longest_look_interval);
   }
   ::close(ends[0]);
-  if (!child || exit_status_of(*child) != 0) return std::nullopt;
-  return text;
+  run.outcome = look.succeeded ? ChildOutcome::succeeded : ChildOutcome::failed;
+  return run;
 }
 
 bool is_writable_character_device(const std::string& path) {
@@ -151,8 +235,16 @@ bool is_writable_character_device(const std::string& path) {
 int spool_file(const std::string& directory) {
   std::string name = directory + "/lotwright-job-XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
+  if (fd >= 0) {
+    ::unlink(name.c_str());
+    hold_own_descriptor(fd);
+  }
   return fd;
+}
+
+void close_connection(int fd) {
+  release_own_descriptor(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -186,7 +278,7 @@ PosixPrinters::PosixPrinters(PrinterPlaces places) : places_(std::move(places)) 
 PosixPrinters::~PosixPrinters() {
   // A job not closed is not submitted: the program closes every printer it finishes.
   for (const auto& connection : connections_) {
-    if (connection) ::close(connection->fd);
+    if (connection) close_connection(connection->fd);
   }
 }
 
@@ -210,10 +302,18 @@ PrinterOpenResult PosixPrinters::open(int printer, bool raw) {
     return {printer_error_of(errno), {}};
   }
   if (connection->fd < 0) {
-    const auto default_report = output_of({places_.lpstat_program, "-d"});
-    const auto list_report = output_of({places_.lpstat_program, "-e"});
-    if (!list_report) return {HostError::unit_unknown, {}};
-    const auto order = order_print_destinations(default_report.value_or(""), *list_report);
+    // A print system that does not answer in time is there but not ready.
+    const auto default_report =
+        run_print_program({places_.lpstat_program, "-d"}, no_descriptor, places_.time_limit);
+    if (default_report.outcome == ChildOutcome::timed_out) return {HostError::not_ready, {}};
+    const auto list_report =
+        run_print_program({places_.lpstat_program, "-e"}, no_descriptor, places_.time_limit);
+    if (list_report.outcome == ChildOutcome::timed_out) return {HostError::not_ready, {}};
+    if (list_report.outcome != ChildOutcome::succeeded) return {HostError::unit_unknown, {}};
+    // Without a default destination the report of -d fails, and the list alone counts.
+    const auto order = order_print_destinations(
+        default_report.outcome == ChildOutcome::succeeded ? default_report.output : std::string(),
+        list_report.output);
     if (order.size() < static_cast<std::size_t>(printer)) return {HostError::unit_unknown, {}};
     connection->fd = spool_file(places_.spool_directory);
     if (connection->fd < 0) return {HostError::device_error, {}};
@@ -259,11 +359,13 @@ HostError PosixPrinters::close(PrinterHandle printer) {
       command.emplace_back("raw");
     }
     const bool rewound = ::lseek(connection->fd, 0, SEEK_SET) == 0;
-    const auto child =
-        rewound ? start_program(command, connection->fd, no_descriptor) : std::optional<pid_t>{};
-    if (!child || exit_status_of(*child) != 0) result = HostError::device_error;
+    const auto outcome =
+        rewound ? run_print_program(command, connection->fd, places_.time_limit).outcome
+                : ChildOutcome::failed;
+    if (outcome == ChildOutcome::timed_out) result = HostError::not_ready;
+    if (outcome == ChildOutcome::failed) result = HostError::device_error;
   }
-  ::close(connection->fd);
+  close_connection(connection->fd);
   return result;
 }
 

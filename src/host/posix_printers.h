@@ -4,6 +4,7 @@
 // whose job is collected and handed to `lp` when the printer is closed.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 
 namespace lotwright::host {
 
+// How long a program of the print system (lpstat at the open, lp at the close) may take:
+// one that has not ended by then is killed, and the printer counts as not ready.
+inline constexpr std::chrono::seconds print_system_time_limit{30};
+
 // Where the printers are found. The defaults are the host's own; tests point elsewhere.
 struct PrinterPlaces {
   // Printer n is the first of these, followed by the digit n-1, that is a writable
@@ -21,6 +26,7 @@ struct PrinterPlaces {
   std::string lpstat_program = "lpstat";  // found on PATH unless it holds a '/'
   std::string lp_program = "lp";
   std::string spool_directory = "/tmp";  // where a queued job waits for its close
+  std::chrono::milliseconds time_limit = print_system_time_limit;
 };
 
 // The destinations in printer order: the default destination first (when it has one),

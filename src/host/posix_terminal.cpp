@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "host/held_write_signals.h"
+#include "host/own_descriptors.h"
 #include "host/terminal_sequences.h"
 
 namespace lotwright::host {
@@ -42,7 +43,7 @@ struct SignalState {
     int signal = 0;
     struct sigaction previous {};
   };
-  std::array<Installed, 10> installed{};
+  std::array<Installed, 20> installed{};
   std::size_t installed_count = 0;
 };
 
@@ -52,7 +53,20 @@ static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal
 
 // Signals that end the program: the terminal is restored, then the signal is raised again
 // with its default action.
-constexpr std::array<int, 5> ending_signals = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE};
+constexpr std::array<int, 7> ending_signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                               SIGALRM, SIGUSR1, SIGUSR2};
+// The same for the signals of a crash or a limit reached (a fault of the program, abort,
+// the CPU-time limit); their handler runs on a stack of its own, so that even a stack
+// overflow restores the terminal.
+constexpr std::array<int, 7> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                              SIGABRT, SIGSYS, SIGXCPU};
+static_assert(1 + ending_signals.size() + crash_signals.size() + 3 <=
+                  std::tuple_size_v<decltype(SignalState::installed)>,
+              "room for SIGINT, the ending and crash signals, SIGTSTP, SIGCONT and SIGWINCH");
+
+// The stack the crash signals' handler runs on, when the program has none set already.
+constexpr std::size_t crash_stack_size = 64 * 1024;
+alignas(16) char crash_stack[crash_stack_size];
 
 void write_all_async(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -108,6 +122,21 @@ void on_ending_signal(int signal) {
   ::raise(signal);
 }
 
+// The program runs again after a stop, or after a stop that never came: raw mode back and
+// the screen redrawn, unless it runs in the background (the shell's bg), where the
+// terminal is not ours until the program is brought to the foreground, which continues it
+// again.
+void take_terminal_back() {
+  const int fd = state.keyboard_fd >= 0 ? state.keyboard_fd : state.screen_fd;
+  const pid_t foreground = fd >= 0 ? ::tcgetpgrp(fd) : -1;
+  const bool in_background = foreground != -1 && foreground != ::getpgrp();
+  if (state.active.load() && !in_background) {
+    if (state.keyboard_fd >= 0) ::tcsetattr(state.keyboard_fd, TCSANOW, &state.raw);
+    state.redraw_pending.store(true);
+    wake();
+  }
+}
+
 void on_stop(int) {
   const int saved_errno = errno;
   if (state.active.load()) {
@@ -119,9 +148,12 @@ void on_stop(int) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);  // stops here until continued
-  // Continued (SIGCONT's handler puts the terminal back as this one returns): be ready
-  // for the next stop.
+  // Stops here until continued. In a process group without a parent in its session (a
+  // program started by tmux, sh -c, script or ssh -t) the system discards the stop and
+  // no SIGCONT ever comes; either way the program runs on from here.
+  ::raise(SIGTSTP);
+  take_terminal_back();
+  // Ready for the next stop.
   struct sigaction action {};
   action.sa_handler = on_stop;
   sigfillset(&action.sa_mask);
@@ -130,18 +162,11 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
+// Continued after a stop by SIGSTOP, which no handler sees, as after one of ours (whose
+// handler has taken the terminal back already by the time this one runs).
 void on_continue(int) {
   const int saved_errno = errno;
-  const int fd = state.keyboard_fd >= 0 ? state.keyboard_fd : state.screen_fd;
-  // Continued in the background (the shell's bg): the terminal is not ours until the
-  // program is brought to the foreground, which continues it again.
-  const pid_t foreground = fd >= 0 ? ::tcgetpgrp(fd) : -1;
-  const bool in_background = foreground != -1 && foreground != ::getpgrp();
-  if (state.active.load() && !in_background) {
-    if (state.keyboard_fd >= 0) ::tcsetattr(state.keyboard_fd, TCSANOW, &state.raw);
-    state.redraw_pending.store(true);
-    wake();
-  }
+  take_terminal_back();
   errno = saved_errno;
 }
 
@@ -152,7 +177,7 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
-void install(int signal, void (*handler)(int)) {
+void install(int signal, void (*handler)(int), int flags = 0) {
   struct sigaction previous {};
   if (::sigaction(signal, nullptr, &previous) != 0) return;
   // A signal ignored when the program started (nohup, a background job) stays ignored.
@@ -160,7 +185,7 @@ void install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigfillset(&action.sa_mask);  // no handler interrupts another
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | flags;
   // Recorded before the handler goes in, so that no handler ever sees a partial record.
   SignalState::Installed& slot = state.installed[state.installed_count];
   slot.signal = signal;
@@ -175,6 +200,17 @@ void uninstall_all() {
     ::sigaction(slot.signal, &slot.previous, nullptr);
     --state.installed_count;
   }
+}
+
+// Gives the crash signals' handler a stack of its own, unless one is set already (a
+// sanitizer's, for one).
+void set_crash_stack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t own{};
+  own.ss_sp = crash_stack;
+  own.ss_size = crash_stack_size;
+  ::sigaltstack(&own, nullptr);
 }
 
 termios raw_mode(termios settings) {
@@ -275,6 +311,8 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   }
   wake_read_fd_ = wake[0];
   wake_write_fd_ = wake[1];
+  hold_own_descriptor(wake_read_fd_);
+  hold_own_descriptor(wake_write_fd_);
 
   // The keyboard goes into raw mode only when it is read; a terminal that only shows the
   // screen keeps its settings, so Ctrl-C there still sends the break signal.
@@ -299,6 +337,8 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   install(SIGINT, on_interrupt);
   if (something_to_restore) {
     for (const int signal : ending_signals) install(signal, on_ending_signal);
+    set_crash_stack();
+    for (const int signal : crash_signals) install(signal, on_ending_signal, SA_ONSTACK);
     install(SIGTSTP, on_stop);
     install(SIGCONT, on_continue);
   }
@@ -311,6 +351,8 @@ PosixTerminal::~PosixTerminal() {
   state.keyboard_fd = -1;
   state.screen_fd = -1;
   state.wake_fd = -1;
+  release_own_descriptor(wake_read_fd_);
+  release_own_descriptor(wake_write_fd_);
   ::close(wake_read_fd_);
   ::close(wake_write_fd_);
   if (owns_screen_fd_) ::close(screen_fd_);

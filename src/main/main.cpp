@@ -2,16 +2,18 @@
 // and runs it once.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
+#include "host/last_resort.h"
 #include "host/posix_clock.h"
 #include "host/posix_file_system.h"
 #include "host/posix_printers.h"
 #include "host/posix_speaker.h"
 #include "host/posix_terminal.h"
+#include "host/standard_streams.h"
 #include "main/command_line.h"
 #include "main/program_driver.h"
 
@@ -47,17 +49,23 @@ int answer_arguments(const lotwright::CommandLineReply& reply) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An exception that escapes even main, or memory that runs out where nothing can report
+  // it, must not leave the terminal in raw mode.
+  lotwright::host::install_last_resort_handlers();
+
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
   if (const auto reply = lotwright::reply_to_arguments(arguments)) return answer_arguments(*reply);
 
-  // An exception that escapes even main must not leave the terminal in raw mode.
-  std::set_terminate([] {
-    lotwright::host::restore_terminal();
-    std::abort();
-  });
+  // Before any descriptor of the program's own is opened, which would take a free number.
+  if (!lotwright::host::open_missing_standard_streams()) {
+    std::fprintf(stderr, "lotwright: internal error: /dev/null cannot be opened\n");
+    return internal_error_status;
+  }
   // Leaving run() by an exception unwinds the terminal, which restores its settings.
   try {
     return run();
+  } catch (const std::bad_alloc&) {
+    lotwright::host::end_out_of_memory();
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "lotwright: internal error: %s\n", fault.what());
   } catch (...) {

@@ -39,6 +39,8 @@ bool access_refused(HostError error) {
 }  // namespace
 
 FailureNumber failure_for(HostOperation operation, HostError error) {
+  // Already open, by the program itself: refused as the transaction file named again is.
+  if (error == HostError::own_descriptor) return F::file_already_open;
   const bool character_device = operation == HostOperation::device_transfer ||
                                 operation == HostOperation::printer_open ||
                                 operation == HostOperation::printer_transfer;

@@ -263,6 +263,11 @@ class TerminalSession:
                 return int(entry)
         raise AssertionError("the program is not running")
 
+    def pane_settings(self):
+        """The terminal settings of the pane as they are now, as stty -a shows them."""
+        tty = self._tmux("display-message", "-p", "-t", self.name, "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-a", "-F", tty], check=True, stdout=subprocess.PIPE).stdout.decode()
+
     def screen_modes(self):
         """What the program may change besides the termios settings: whether the cursor is
         shown, and the scrolling region as its first and last rows (from 1)."""

@@ -164,6 +164,60 @@ class DestinationsThatCannotBeOpened(DestinationTestCase):
             return f.read()
 
 
+class TheProgramsOwnDescriptors(DestinationTestCase):
+    def own_descriptors(self, program):
+        """The descriptors the program holds for itself at the destination prompt, each
+        with what it reaches: above the standard streams, the wake-up pipe's two ends and
+        the transaction file."""
+        program.send(b"\rtrades.txt\rN\r")
+        program.wait_for_output(DESTINATION_PROMPT)
+        folder = f"/proc/{program.pid}/fd"
+        targets = {int(fd): os.readlink(os.path.join(folder, fd)) for fd in os.listdir(folder) if int(fd) > 2}
+        return {fd: "pipe" if target.startswith("pipe:") else target for fd, target in targets.items()}
+
+    def test_are_refused_as_already_open(self):
+        probe = self.start_program()
+        own = self.own_descriptors(probe)
+        probe.kill()
+        self.assertEqual(sorted(own.values()), sorted(["pipe", "pipe", os.path.join(self.directory, "trades.txt")]))
+        for fd in own:
+            for name in (b"/dev/fd/%d" % fd, b"/proc/self/fd/%d" % fd):
+                with self.subTest(destination=name, reaches=own[fd]):
+                    program = self.start_program()
+                    self.assertEqual(self.own_descriptors(program), own)
+                    program.send(name + b"\rACME\r")
+                    self.assertEqual(program.wait(), 55)
+                    answered = DESTINATION_PROMPT + name + CRLF
+                    output = program.output()
+                    self.assertRegex(output[output.rindex(answered) + len(answered):],
+                                     fatal_report(b"File already open"))
+                    self.assertEqual(program.errors(), errors_after(output))
+        self.assertEqual(os.listdir(self.directory), ["trades.txt"])
+
+    def test_as_the_transaction_file_are_not_found(self):
+        probe = self.start_program()
+        pipe_ends = [fd for fd, target in self.own_descriptors(probe).items() if target == "pipe"]
+        probe.kill()
+        for fd in pipe_ends:
+            name = b"/dev/fd/%d" % fd
+            with self.subTest(transaction_file=name):
+                run = self.run_program(b"\r" + name + b"\rEND\r")
+                self.assertEqual(run.returncode, 0)
+                self.assertIn(name + b" not found." + CRLF, run.stdout)
+
+    def test_the_standard_streams_are_the_users(self):
+        for name, stream in ((b"/dev/stdout", "stdout"), (b"/dev/fd/1", "stdout"), (b"/dev/stderr", "stderr"),
+                             (b"/proc/self/fd/2", "stderr")):
+            with self.subTest(destination=name):
+                program = self.start_program()
+                program.send(keys_for(name))
+                self.assertEqual(program.wait(), 0)
+                if stream == "stdout":
+                    self.assertTrue(program.output().endswith(SECURITY_PROMPT + b"ACME" + CRLF + EXPECTED_REPORT))
+                else:
+                    self.assertEqual(program.errors(), EXPECTED_REPORT)
+
+
 class DestinationsThatFillUp(DestinationTestCase):
     def test_a_disk_that_fills_in_the_middle_of_a_block_keeps_what_it_took(self):
         # A file-size limit stands for the disk: the second block is taken in part.

@@ -1,7 +1,10 @@
 """Signals from outside: SIGTERM, SIGHUP and SIGQUIT end the program by their own default
 action, after it has put the terminal back as it found it, whether they come during an
-answer or during the start-screen wait. SIGINT stands for Ctrl-Break: during an answer it
-ends the run with "*Break*"; during the start-screen wait it is no key and is ignored."""
+answer or during the start-screen wait; so do the signals of a crash. SIGINT stands for
+Ctrl-Break: during an answer it ends the run with "*Break*"; during the start-screen wait
+it is no key and is ignored. SIGTSTP gives the terminal back for the stop, and the program
+takes it again when it runs on, also when the stop never comes (a process group without a
+parent in its session, as a program started by tmux itself is)."""
 
 import os
 import signal
@@ -13,6 +16,11 @@ from lotwright_run import FILE_PROMPT, StreamTestCase, TerminalTestCase, start_s
 PROMPT = FILE_PROMPT.decode()
 YEAR_PROMPT = "Do you want limit computation of gains to a particular year? "
 ENDING_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+# Signals that end a program by default, sent from outside less often than those above.
+OTHER_ENDING_SIGNALS = (signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2)
+CRASH_SIGNALS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT,
+                 signal.SIGSYS, signal.SIGXCPU)
+RAW_SCREEN_MODES = {"cursor shown": True, "scrolling region": (1, 24)}
 RESTORED_MODES = {"cursor shown": True, "scrolling region": (1, 25)}
 
 
@@ -48,6 +56,33 @@ class SignalsOnTheTerminal(TerminalTestCase):
                 # The screen stays as it was: the answer is still to be read.
                 self.assertEqual(session.rows()[4].rstrip(), PROMPT + "abc")
                 session.close()
+
+    def test_crash_signals_and_other_ending_signals_restore_the_terminal(self):
+        for signal_number in CRASH_SIGNALS + OTHER_ENDING_SIGNALS:
+            with self.subTest(signal=signal.Signals(signal_number).name):
+                session = self.start()
+                self.at_the_answer(session)
+                os.kill(session.program_pid(), signal_number)
+                self.expect_ended_by(session, signal_number)
+                session.close()
+
+    def test_a_stop_without_a_parent_to_continue_gives_the_terminal_back(self):
+        # The pane's shell does no job control: the program's process group has no parent
+        # in its session, so the system discards the stop and no SIGCONT follows.
+        session = self.start()
+        self.at_the_answer(session)
+        before = session.pane_settings()
+        self.assertIn("-icanon", before.split())
+        os.kill(session.program_pid(), signal.SIGTSTP)
+        # Raw mode and the screen are back (the stop showed the full scrolling region).
+        session.wait_for(lambda rows: session.pane_settings() == before, what="raw mode again")
+        session.wait_for(lambda rows: session.screen_modes() == RAW_SCREEN_MODES, what="the redrawn screen")
+        self.assertEqual(session.rows()[4].rstrip(), PROMPT + "abc")
+        session.send("C-u")
+        session.type("END")
+        session.send("Enter")
+        self.assertEqual(session.exit_status(), 0)
+        self.expect_restored(session)
 
     def test_ending_signals_during_the_start_screen_wait_restore_the_terminal(self):
         for signal_number in ENDING_SIGNALS:

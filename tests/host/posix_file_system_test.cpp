@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/own_descriptors.h"
 #include "temporary_directory.h"
 
 namespace lotwright::host {
@@ -202,6 +203,55 @@ TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(dir.read("big").size(), 700u);
+}
+
+// /dev/fd/N and /proc/self/fd/N open the very file behind descriptor N. A pipe the program
+// holds for itself, or reads or writes through a channel, is refused by every name; a disk
+// file (the channels tell those apart) and a device may be opened again.
+TEST_F(PosixFileSystemTest, APipeOfTheProgramsOwnIsRefusedByEveryName) {
+  const auto by_descriptor = [](const char* folder, int fd) {
+    return std::string(folder) + std::to_string(fd);
+  };
+  int wake[2];
+  ASSERT_EQ(::pipe(wake), 0);
+  hold_own_descriptor(wake[0]);
+  hold_own_descriptor(wake[1]);
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int other_end = ::open(fifo.c_str(), O_RDWR);  // so that no open waits
+  const auto channel = files.open_for_reading(fifo);
+  ASSERT_EQ(channel.error, HostError::none);
+  for (const std::string& name :
+       {by_descriptor("/dev/fd/", wake[0]), by_descriptor("/proc/self/fd/", wake[1]),
+        by_descriptor("/dev/fd/", channel.handle.id), fifo}) {
+    for (const bool for_writing : {true, false}) {
+      SCOPED_TRACE(name + (for_writing ? " for writing" : " for reading"));
+      const auto opened = for_writing ? files.open_for_writing(name) : files.open_for_reading(name);
+      EXPECT_EQ(opened.error, HostError::own_descriptor);
+    }
+  }
+  dir.write("plain", "x");
+  const auto plain = files.open_for_reading(dir.path("plain"));
+  const auto null = files.open_for_writing("/dev/null");
+  for (const std::string& name :
+       {by_descriptor("/dev/fd/", plain.handle.id), by_descriptor("/dev/fd/", null.handle.id)}) {
+    SCOPED_TRACE(name);
+    const auto again = files.open_for_writing(name);
+    EXPECT_EQ(again.error, HostError::none);
+    files.close(again.handle);
+  }
+  // Closed or let go of, a pipe is no longer the program's own.
+  files.close(channel.handle);
+  release_own_descriptor(wake[0]);
+  release_own_descriptor(wake[1]);
+  for (const std::string& name : {fifo, by_descriptor("/dev/fd/", wake[1])}) {
+    SCOPED_TRACE(name);
+    const auto again = files.open_for_writing(name);
+    EXPECT_EQ(again.error, HostError::none);
+    files.close(again.handle);
+  }
+  for (const int fd : {plain.handle.id, null.handle.id}) files.close(FileHandle{fd});
+  for (const int fd : {wake[0], wake[1], other_end}) ::close(fd);
 }
 
 // A pipe whose reader has gone raises SIGPIPE, which ends a process by default; the write

@@ -1,11 +1,17 @@
 #include "host/posix_printers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "temporary_directory.h"
 
@@ -167,6 +173,72 @@ TEST_F(PosixPrintersTest, AJobThePrintSystemRefusesFailsTheClose) {
   ASSERT_EQ(opened.error, HostError::none);
   printers.write(opened.handle, "x");
   EXPECT_EQ(printers.close(opened.handle), HostError::device_error);
+}
+
+// A print system that never answers: past the time limit lpstat (at the open) or lp (at
+// the close) is killed, with what it started, and the printer is not ready. The scripts
+// note their own process, which must be gone, reaped, once the call returns, and the one
+// they start, which must have been killed (its reaping is its new parent's business).
+TEST_F(PosixPrintersTest, APrintSystemThatDoesNotAnswerInTimeIsNotReady) {
+  const std::string hang =
+      "echo $$ >> \"$(dirname \"$0\")/started\"\n"
+      "sleep 30 &\n"
+      "echo $! >> \"$(dirname \"$0\")/started\"\n"
+      "wait\n";
+  places.time_limit = std::chrono::milliseconds(200);
+  const auto ended = [](pid_t pid) {
+    for (int look = 0; look < 500; ++look) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) return true;
+      if (line.substr(line.rfind(')') + 2, 1) == "Z") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  const auto all_gone = [&] {
+    std::istringstream started(dir.read("started"));
+    fs::remove(dir.path("started"));
+    pid_t script = 0;
+    pid_t sleeper = 0;
+    if (!(started >> script >> sleeper)) return false;
+    return ::kill(script, 0) != 0 && errno == ESRCH && ended(sleeper);
+  };
+  {
+    SCOPED_TRACE("lp at the close");
+    script("lp", "cat > /dev/null\n" + hang);
+    PosixPrinters printers(places);
+    const auto opened = printers.open(1, false);
+    ASSERT_EQ(opened.error, HostError::none);
+    printers.write(opened.handle, "x");
+    EXPECT_EQ(printers.close(opened.handle), HostError::not_ready);
+    EXPECT_TRUE(all_gone());
+  }
+  for (const std::string report : {"-d", "-e"}) {
+    SCOPED_TRACE("lpstat " + report);
+    script("lpstat",
+           "case \"$1\" in\n"
+           "  -d) echo 'system default destination: Only' ;;\n"
+           "  -e) echo Only ;;\n"
+           "esac\n"
+           "[ \"$1\" = " +
+               report + " ] || exit 0\n" + hang);
+    PosixPrinters printers(places);
+    EXPECT_EQ(printers.open(1, false).error, HostError::not_ready);
+    EXPECT_TRUE(all_gone());
+  }
+}
+
+// A print system that answers, however slowly, within the limit is waited for.
+TEST_F(PosixPrintersTest, APrintSystemThatAnswersWithinTheLimitIsWaitedFor) {
+  script("lp", "sleep 0.3\ncat > \"$(dirname \"$0\")/job.bytes\"\n");
+  places.time_limit = std::chrono::seconds(20);
+  PosixPrinters printers(places);
+  const auto opened = printers.open(1, false);
+  ASSERT_EQ(opened.error, HostError::none);
+  printers.write(opened.handle, "late");
+  EXPECT_EQ(printers.close(opened.handle), HostError::none);
+  EXPECT_EQ(dir.read("job.bytes"), "late");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -18,83 +19,17 @@
 #include <thread>
 
 #include "host/frame_renderer.h"
+#include "pseudo_terminal.h"
 
 namespace lotwright::host {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A pseudo-terminal: the program's side (the slave) and the side of the user (the master),
-// which types keys and sees what the program draws.
-class Pty {
- public:
-  explicit Pty(int rows = 25, int columns = 80) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-      ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-      return;
-    }
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    resize(rows, columns);
-  }
-  ~Pty() {
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-
-  int slave() const { return slave_; }
-
-  void resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-  }
-  void type(std::string_view bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // What the program wrote: `size` bytes, waiting for them as long as they take to come
-  // (a safety limit only ends a test that would hang).
-  std::string read(std::size_t size) {
-    std::string bytes;
-    while (bytes.size() < size) {
-      pollfd ready{master_, POLLIN, 0};
-      if (::poll(&ready, 1, 5000) <= 0) break;
-      char buffer[4096];
-      const ssize_t count = ::read(master_, buffer, std::min(sizeof buffer, size - bytes.size()));
-      if (count <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return bytes;
-  }
-  // Whether the program wrote anything that has not been read yet.
-  bool has_output() {
-    pollfd ready{master_, POLLIN, 0};
-    return ::poll(&ready, 1, 50) > 0;
-  }
-  // Waits until typed bytes have reached the program's side.
-  void wait_typed() {
-    pollfd ready{slave_, POLLIN, 0};
-    ::poll(&ready, 1, 5000);
-  }
-  // Waits until at least `count` typed bytes wait on the program's side, unread.
-  void wait_typed(std::size_t count) {
-    for (int tries = 0; tries < 5000; ++tries) {
-      int waiting = 0;
-      if (::ioctl(slave_, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) >= count) {
-        return;
-      }
-      ::usleep(1000);
-    }
-    ADD_FAILURE() << "typed bytes did not arrive";
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
+using testing::expect_same_settings;
+using testing::Pty;
+using testing::restore_bytes;
+using testing::sample_frame;
+using testing::settings_of;
 
 struct Pipe {
   Pipe() {
@@ -124,36 +59,6 @@ struct Pipe {
   int read_end = -1;
   int write_end = -1;
 };
-
-termios settings_of(int fd) {
-  termios settings{};
-  EXPECT_EQ(::tcgetattr(fd, &settings), 0);
-  return settings;
-}
-
-void expect_same_settings(const termios& a, const termios& b) {
-  EXPECT_EQ(a.c_iflag, b.c_iflag);
-  EXPECT_EQ(a.c_oflag, b.c_oflag);
-  EXPECT_EQ(a.c_cflag, b.c_cflag);
-  EXPECT_EQ(a.c_lflag, b.c_lflag);
-  EXPECT_EQ(0, std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc));
-}
-
-ScreenFrame sample_frame(int cursor_column) {
-  ScreenFrame frame;
-  const std::string_view text = "Input file spec (filename.ext) or END: ";
-  for (std::size_t i = 0; i < text.size(); ++i) frame.cells[4][i] = text[i];
-  frame.cursor_row = 5;
-  frame.cursor_column = cursor_column;
-  return frame;
-}
-
-// Full scrolling region with the cursor saved and put back, default cursor shape, cursor
-// shown; then a line end when the cursor did not stand in column 1.
-std::string restore_bytes(bool mid_line) {
-  return std::string("\x1b") + "7" + "\x1b[r" + "\x1b" + "8" + "\x1b[0 q" + "\x1b[?25h" +
-         (mid_line ? "\r\n" : "");
-}
 
 Key character(std::uint8_t c) {
   return Key::of_character(c);
@@ -510,6 +415,52 @@ TEST(PosixTerminalTest, AnEndingSignalRestoresTheTerminalThenEndsTheProgram) {
   }
 }
 
+// Faults of the program itself, not signals sent to it: the handler runs where the fault
+// happened, on a stack that is whole even when the fault is a stack overflow.
+int write_through_null() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return 1;
+}
+volatile int deeper_than_any_stack = INT_MAX;
+int overflow_the_stack(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == deeper_than_any_stack) return 0;
+  return overflow_the_stack(depth + 1) + frame[0];
+}
+
+TEST(PosixTerminalTest, AFaultOfTheProgramRestoresTheTerminalThenEndsIt) {
+#if defined(LOTWRIGHT_SANITIZE)
+  GTEST_SKIP() << "the address sanitizer reports a fault of the program itself";
+#endif
+  struct Case {
+    const char* fault;
+    int (*cause)();
+  };
+  const Case cases[] = {
+      {"a write through a null pointer", write_through_null},
+      {"a stack overflow", [] { return overflow_the_stack(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Pty pty;
+    const termios before = settings_of(pty.slave());
+    const pid_t pid = spawn([&] {
+      PosixTerminal terminal(pty.slave(), pty.slave());
+      terminal.show(sample_frame(9));
+      return c.cause();
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    expect_same_settings(settings_of(pty.slave()), before);
+    const std::string expected = render_frame(nullptr, sample_frame(9), {}) + restore_bytes(true);
+    EXPECT_EQ(pty.read(expected.size()), expected);
+  }
+}
+
 TEST(PosixTerminalTest, AnExitOrATerminateHandlerRestoresTheTerminalOnce) {
   Pty pty;
   const termios before = settings_of(pty.slave());
@@ -577,6 +528,32 @@ TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
   expect_same_settings(settings_of(pty.slave()), before);
   const std::string continued = render_frame(nullptr, frame, {}) + restore_bytes(false);
   EXPECT_EQ(pty.read(continued.size()), continued);
+}
+
+TEST(PosixTerminalTest, AStopThatNeverComesGivesRawModeAndTheScreenBack) {
+  Pty pty;
+  const ScreenFrame frame = sample_frame(1);
+  const pid_t pid = spawn([&] {
+    // A session of its own: the process group has no parent in its session, so the
+    // system discards the stop and no SIGCONT comes.
+    ::setsid();
+    PosixTerminal terminal(pty.slave(), pty.slave());
+    terminal.show(frame);
+    ::raise(SIGTSTP);
+    termios settings{};
+    ::tcgetattr(pty.slave(), &settings);
+    if ((settings.c_lflag & ICANON) != 0) return 2;
+    if (terminal.read_key(milliseconds(0)).status != InputStatus::timed_out) return 3;
+    return 0;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the process was stopped";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Drawn, given back for the stop, drawn whole again.
+  const std::string expected = render_frame(nullptr, frame, {}) + restore_bytes(false) +
+                               render_frame(nullptr, frame, {}) + restore_bytes(false);
+  EXPECT_EQ(pty.read(expected.size()), expected);
 }
 
 TEST(PosixTerminalTest, OnlyOneTerminalAtATime) {

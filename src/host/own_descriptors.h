@@ -1,0 +1,20 @@
+// The descriptors the program holds for itself that a name could reach again: its wake-up
+// pipe, the pipes its channels read or write, a printer job's spool file. A name such as
+// /dev/fd/N or /proc/self/fd/N opens the very file behind descriptor N, so the report could
+// go into the program's own pipe and be lost; the file system refuses such a name, by the
+// file's identity, as the channels refuse the transaction file named a second time. The
+// standard streams are the user's and never count here, and neither does a character
+// device (the terminal, /dev/null): a device may be opened again.
+#pragma once
+
+namespace lotwright::host {
+
+// From its open to its close, a descriptor of the program's own.
+void hold_own_descriptor(int fd);
+void release_own_descriptor(int fd);
+
+// Whether the file open on `fd` is one that a descriptor of the program's own (other than
+// `fd`) holds.
+bool reaches_own_descriptor(int fd);
+
+}  // namespace lotwright::host
