@@ -24,7 +24,15 @@ def closed_descriptors(redirections):
 def descriptor_targets(pid):
     """What each open descriptor of a process reaches, by number."""
     folder = f"/proc/{pid}/fd"
-    return {int(fd): os.readlink(os.path.join(folder, fd)) for fd in os.listdir(folder)}
+    targets = {}
+    for fd in os.listdir(folder):
+        # A descriptor the starting process (or its sanitizer runtime) closes again between
+        # the listing and the reading is passed over.
+        try:
+            targets[int(fd)] = os.readlink(os.path.join(folder, fd))
+        except FileNotFoundError:
+            pass
+    return targets
 
 
 class ClosedStreamsInStreamMode(StreamTestCase):
