@@ -6,7 +6,7 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 #include "support/template_formatter.h"
 #include "support/value_answers.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "support/extended_float.h"
+#include "support/numbers/extended_float.h"
+#include "support/numbers/uint128.h"
 #include "support/run_failure.h"
-#include "support/uint128.h"
 
 namespace lotwright {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

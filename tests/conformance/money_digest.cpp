@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "support/decimal_form.h"
-#include "support/extended_float.h"
-#include "support/number_text.h"
-#include "support/powers_of_ten.h"
-#include "support/rounding.h"
+#include "support/numbers/extended_float.h"
+#include "support/numbers/number_text.h"
+#include "support/numbers/powers_of_ten.h"
+#include "support/numbers/rounding.h"
 #include "support/run_failure.h"
 #include "support/template_formatter.h"
 

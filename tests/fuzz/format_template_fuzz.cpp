@@ -14,7 +14,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
 #include "support/template_formatter.h"
 #include "support/template_scan.h"

@@ -31,7 +31,7 @@
 #include "fuzz/key_script.h"
 #include "support/console.h"
 #include "support/line_reader.h"
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 #include "support/text_channels.h"

@@ -1,8 +1,8 @@
-#include "support/rounding.h"
+#include "support/numbers/rounding.h"
 
 #include <cstdint>
 
-#include "support/extended_float.h"
+#include "support/numbers/extended_float.h"
 
 namespace lotwright {
 namespace {

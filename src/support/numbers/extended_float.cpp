@@ -1,11 +1,11 @@
-#include "support/extended_float.h"
+#include "support/numbers/extended_float.h"
 
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
 
-#include "support/uint128.h"
+#include "support/numbers/uint128.h"
 
 namespace lotwright {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/powers_of_ten.h"
+#include "support/numbers/powers_of_ten.h"
 
 #include <array>
 #include <bit>

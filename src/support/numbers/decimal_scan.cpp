@@ -1,4 +1,4 @@
-#include "support/decimal_scan.h"
+#include "support/numbers/decimal_scan.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "support/overflow_check.h"
+#include "support/numbers/overflow_check.h"
 
 #include <gtest/gtest.h>
 

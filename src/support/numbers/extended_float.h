@@ -8,7 +8,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "support/uint128.h"
+#include "support/numbers/uint128.h"
 
 namespace lotwright {
 

@@ -1,12 +1,12 @@
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "support/decimal_scan.h"
-#include "support/extended_float.h"
-#include "support/powers_of_ten.h"
-#include "support/prefixed_number.h"
+#include "support/numbers/decimal_scan.h"
+#include "support/numbers/extended_float.h"
+#include "support/numbers/powers_of_ten.h"
+#include "support/numbers/prefixed_number.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "support/number_text.h"
+#include "support/numbers/number_scan.h"
 
 namespace lotwright {
 

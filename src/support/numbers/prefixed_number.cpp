@@ -1,4 +1,4 @@
-#include "support/prefixed_number.h"
+#include "support/numbers/prefixed_number.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "support/extended_float.h"
+#include "support/numbers/extended_float.h"
 
 namespace lotwright {
 

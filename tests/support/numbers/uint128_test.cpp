@@ -1,4 +1,4 @@
-#include "support/uint128.h"
+#include "support/numbers/uint128.h"
 
 #include <gtest/gtest.h>
 

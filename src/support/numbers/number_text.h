@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lotwright {
+#include "support/numbers/number_scan.h"
 
-struct NumberScan {
-  double value = 0.0;
-  std::size_t end = 0;  // first character not taken; a taken type suffix counts as taken
-};
+namespace lotwright {
 
 // Reads one number from `start`: spaces, tabs and line feeds before it are skipped; "&"
 // begins a prefixed number, anything else a decimal one. A text where no number starts
