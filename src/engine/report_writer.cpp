@@ -6,8 +6,8 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
+#include "support/format/template_formatter.h"
 #include "support/numbers/number_text.h"
-#include "support/template_formatter.h"
 #include "support/value_answers.h"
 
 namespace lotwright {

@@ -1,4 +1,4 @@
-#include "support/decimal_form.h"
+#include "support/format/decimal_form.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "support/numeric_field.h"
+#include "support/format/numeric_field.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "support/numeric_field.h"
+#include "support/format/numeric_field.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/template_scan.h"
+#include "support/format/template_scan.h"
 
 namespace lotwright {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/decimal_form.h"
-#include "support/template_scan.h"
+#include "support/format/decimal_form.h"
+#include "support/format/template_scan.h"
 
 namespace lotwright {
 

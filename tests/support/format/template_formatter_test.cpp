@@ -1,4 +1,4 @@
-#include "support/template_formatter.h"
+#include "support/format/template_formatter.h"
 
 #include <gtest/gtest.h>
 

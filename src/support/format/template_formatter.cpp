@@ -1,4 +1,4 @@
-#include "support/template_formatter.h"
+#include "support/format/template_formatter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <memory_resource>
 #include <vector>
 
-#include "support/numeric_field.h"
+#include "support/format/numeric_field.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "support/template_scan.h"
+#include "support/format/template_scan.h"
 
 namespace lotwright {
 

@@ -1,4 +1,4 @@
-#include "support/template_scan.h"
+#include "support/format/template_scan.h"
 
 #include <algorithm>
 
