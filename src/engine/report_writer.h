@@ -9,8 +9,8 @@
 
 #include "engine/lot_matching.h"
 #include "engine/year_selection.h"
+#include "support/channels/text_channels.h"
 #include "support/console.h"
-#include "support/text_channels.h"
 
 namespace lotwright {
 

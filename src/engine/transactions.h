@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/channels/text_channels.h"
 #include "support/console.h"
-#include "support/text_channels.h"
 
 namespace lotwright {
 

@@ -13,7 +13,7 @@
 #include "host/clock.h"
 #include "host/speaker.h"
 #include "host/terminal.h"
-#include "support/console_device.h"
+#include "support/channels/console_device.h"
 #include "support/screen_model.h"
 
 namespace lotwright {

@@ -3,9 +3,9 @@
 
 #include "host/clock.h"
 #include "host/terminal.h"
+#include "support/channels/text_channels.h"
 #include "support/console.h"
 #include "support/run_failure.h"
-#include "support/text_channels.h"
 
 namespace lotwright {
 

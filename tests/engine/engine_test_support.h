@@ -14,8 +14,8 @@
 #include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
+#include "support/channels/text_channels.h"
 #include "support/console.h"
-#include "support/text_channels.h"
 
 namespace lotwright::testing {
 

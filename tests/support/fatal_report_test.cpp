@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "channel_test_rig.h"
+#include "fakes/channel_rig.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "support/channel.h"
-#include "support/console_device.h"
+#include "support/channels/channel.h"
+#include "support/channels/console_device.h"
 
 namespace lotwright {
 

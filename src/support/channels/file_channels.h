@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/file_system.h"
-#include "support/channel.h"
+#include "support/channels/channel.h"
 
 namespace lotwright {
 

@@ -1,4 +1,4 @@
-#include "support/line_reader.h"
+#include "support/channels/line_reader.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "channel_test_rig.h"
+#include "fakes/channel_rig.h"
 
 namespace lotwright {
 namespace {

@@ -7,8 +7,8 @@
 #include "fakes/fake_console_device.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
+#include "support/channels/text_channels.h"
 #include "support/run_failure.h"
-#include "support/text_channels.h"
 
 namespace lotwright::testing {
 

@@ -1,13 +1,13 @@
 // The channel table: opening in its order of checks, devices, disk files for Output,
 // writing with width and column, the end test, and closing.
-#include "support/text_channels.h"
+#include "support/channels/text_channels.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "channel_test_rig.h"
+#include "fakes/channel_rig.h"
 
 namespace lotwright {
 namespace {

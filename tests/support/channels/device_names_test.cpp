@@ -1,4 +1,4 @@
-#include "support/device_names.h"
+#include "support/channels/device_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "support/file_channels.h"
+#include "support/channels/file_channels.h"
 
 #include <algorithm>
 
-#include "support/host_failures.h"
-#include "support/line_reader.h"
+#include "support/channels/host_failures.h"
+#include "support/channels/line_reader.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "host/printers.h"
-#include "support/channel.h"
+#include "support/channels/channel.h"
 
 namespace lotwright {
 

@@ -1,16 +1,16 @@
-#include "support/text_channels.h"
+#include "support/channels/text_channels.h"
 
 #include <array>
 #include <optional>
 
 #include "host/file_system.h"
 #include "host/printers.h"
-#include "support/channel.h"
-#include "support/device_channels.h"
-#include "support/device_names.h"
-#include "support/file_channels.h"
-#include "support/file_names.h"
-#include "support/printer_channel.h"
+#include "support/channels/channel.h"
+#include "support/channels/device_channels.h"
+#include "support/channels/device_names.h"
+#include "support/channels/file_channels.h"
+#include "support/channels/file_names.h"
+#include "support/channels/printer_channel.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -1,9 +1,9 @@
-#include "support/device_channels.h"
+#include "support/channels/device_channels.h"
 
 #include <algorithm>
 #include <string>
 
-#include "support/line_reader.h"
+#include "support/channels/line_reader.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -1,9 +1,9 @@
-#include "support/printer_channel.h"
+#include "support/channels/printer_channel.h"
 
 #include <cstdint>
 #include <string>
 
-#include "support/host_failures.h"
+#include "support/channels/host_failures.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

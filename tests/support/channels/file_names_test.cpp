@@ -1,10 +1,10 @@
-#include "support/file_names.h"
+#include "support/channels/file_names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "channel_test_rig.h"
+#include "fakes/channel_rig.h"
 #include "fakes/fake_file_system.h"
 
 namespace lotwright {

@@ -1,4 +1,4 @@
-#include "support/file_names.h"
+#include "support/channels/file_names.h"
 
 #include <vector>
 

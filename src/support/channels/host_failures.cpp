@@ -1,4 +1,4 @@
-#include "support/host_failures.h"
+#include "support/channels/host_failures.h"
 
 #include <optional>
 
