@@ -6,9 +6,9 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
+#include "support/console/value_answers.h"
 #include "support/format/template_formatter.h"
 #include "support/numbers/number_text.h"
-#include "support/value_answers.h"
 
 namespace lotwright {
 namespace {

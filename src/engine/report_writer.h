@@ -10,7 +10,7 @@
 #include "engine/lot_matching.h"
 #include "engine/year_selection.h"
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

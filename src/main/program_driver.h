@@ -11,7 +11,7 @@
 #include "host/speaker.h"
 #include "host/terminal.h"
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

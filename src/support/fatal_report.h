@@ -4,7 +4,7 @@
 #include "host/clock.h"
 #include "host/terminal.h"
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

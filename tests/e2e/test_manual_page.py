@@ -34,7 +34,7 @@ def page_source():
 
 def program_source():
     texts = []
-    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "*", "*.*"))):
+    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "**", "*.*"), recursive=True)):
         with open(path, encoding="utf-8") as f:
             texts.append(f.read())
     return "\n".join(texts)

@@ -16,7 +16,7 @@
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright::testing {
 

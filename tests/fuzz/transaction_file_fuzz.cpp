@@ -31,7 +31,7 @@
 #include "fuzz/key_script.h"
 #include "support/channels/line_reader.h"
 #include "support/channels/text_channels.h"
-#include "support/console.h"
+#include "support/console/console.h"
 #include "support/numbers/number_text.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"

@@ -12,7 +12,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 namespace {

@@ -1,9 +1,9 @@
-#include "support/console.h"
+#include "support/console/console.h"
 
 #include <cmath>
 
-#include "support/answer_view.h"
-#include "support/line_editor.h"
+#include "support/console/answer_view.h"
+#include "support/console/line_editor.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 

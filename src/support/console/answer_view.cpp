@@ -1,4 +1,4 @@
-#include "support/answer_view.h"
+#include "support/console/answer_view.h"
 
 namespace lotwright {
 

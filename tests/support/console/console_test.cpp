@@ -1,4 +1,4 @@
-#include "support/console.h"
+#include "support/console/console.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "host/speaker.h"
 #include "host/terminal.h"
 #include "support/channels/console_device.h"
-#include "support/screen_model.h"
+#include "support/console/screen_model.h"
 
 namespace lotwright {
 

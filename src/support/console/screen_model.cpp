@@ -1,4 +1,4 @@
-#include "support/screen_model.h"
+#include "support/console/screen_model.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "support/value_answers.h"
+#include "support/console/value_answers.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "support/line_editor.h"
+#include "support/console/line_editor.h"
 
 #include <algorithm>
 #include <array>

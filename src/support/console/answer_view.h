@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/screen_model.h"
+#include "support/console/screen_model.h"
 
 namespace lotwright {
 

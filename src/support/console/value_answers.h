@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 
