@@ -10,9 +10,9 @@
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
 #include "engine/year_selection.h"
+#include "main/fatal_report.h"
 #include "main/program_version.h"
 #include "main/run_state.h"
-#include "support/fatal_report.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 

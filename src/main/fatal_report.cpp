@@ -1,4 +1,4 @@
-#include "support/fatal_report.h"
+#include "main/fatal_report.h"
 
 #include <chrono>
 #include <cstdio>
