@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "host/clock.h"
+#include "host/speaker.h"
+#include "host/terminal.h"
 #include "support/console/answer_view.h"
 #include "support/console/line_editor.h"
+#include "support/console/screen_model.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 
@@ -32,27 +36,44 @@ std::string key_text(host::Key key) {
 
 }  // namespace
 
+struct Console::Screen {
+  ScreenModel model;
+  std::optional<host::ScreenFrame> shown;           // what the terminal was last told to show
+  std::optional<host::Clock::SteadyTime> tone_end;  // when the last tone stops sounding
+};
+
 Console::Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& speaker)
     : terminal_(terminal),
       clock_(clock),
       speaker_(speaker),
+      screen_(std::make_unique<Screen>()),
       copy_to_output_(!terminal.output_is_terminal()),
       answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()),
       input_is_terminal_(terminal.input_is_terminal()) {}
 
+Console::~Console() = default;
+
+const host::ScreenFrame& Console::screen() const {
+  return screen_->model.frame();
+}
+
+int Console::cursor_column() const {
+  return screen_->model.cursor_column();
+}
+
 void Console::clear_screen() {
-  screen_.clear();
+  screen_->model.clear();
   // Drawn whole rather than by its changed cells: what reached the terminal from elsewhere
   // (another program, standard error) is cleared too.
-  shown_ = screen_.frame();
-  terminal_.show_whole(*shown_);
+  screen_->shown = screen_->model.frame();
+  terminal_.show_whole(*screen_->shown);
 }
 
 void Console::move_cursor(int row, int column) {
   if (row < 1 || row > ScreenModel::rows || column < 1 || column > ScreenModel::columns) {
     illegal_function_call();
   }
-  screen_.place_cursor(row, column);
+  screen_->model.place_cursor(row, column);
   refresh();
 }
 
@@ -97,13 +118,13 @@ void Console::write_standard_output(std::string_view characters) {
     for (const char c : characters) {
       switch (c) {
         case '\r':
-          screen_.carriage_return();
+          screen_->model.carriage_return();
           break;
         case '\n':
-          screen_.line_feed();
+          screen_->model.line_feed();
           break;
         default:
-          screen_.write_character(c);
+          screen_->model.write_character(c);
           break;
       }
     }
@@ -131,12 +152,12 @@ std::string Console::edit_answer() {
   LineEditor editor;
   // With both streams redirected nothing of the answer is shown.
   std::optional<AnswerView> view;
-  if (answers_shown_) view.emplace(screen_);
+  if (answers_shown_) view.emplace(screen_->model);
 
   // Every end brings the cursor to the end of the answer, in its normal shape.
   const auto leave = [&] {
     if (view) view->place_cursor(editor.text().size());
-    screen_.set_cursor_shape(host::CursorShape::underline);
+    screen_->model.set_cursor_shape(host::CursorShape::underline);
   };
 
   for (;;) {
@@ -178,8 +199,8 @@ std::string Console::edit_answer() {
         break;
     }
     if (view) view->place_cursor(editor.position());
-    screen_.set_cursor_shape(editor.insert_mode() ? host::CursorShape::block
-                                                  : host::CursorShape::underline);
+    screen_->model.set_cursor_shape(editor.insert_mode() ? host::CursorShape::block
+                                                         : host::CursorShape::underline);
     refresh();
   }
 }
@@ -193,7 +214,7 @@ void Console::sound_tone(int frequency, float duration_ticks) {
 
   if (duration_ticks == 0.0f) {
     speaker_.stop_tone();
-    tone_end_.reset();
+    screen_->tone_end.reset();
     return;
   }
   wait_for_tone();
@@ -201,7 +222,7 @@ void Console::sound_tone(int frequency, float duration_ticks) {
       std::llround(static_cast<double>(duration_ticks) * 1000.0 / ticks_per_second)};
   // Frequency 0 is a rest: silent, but it occupies its duration like a tone.
   if (frequency != 0) speaker_.start_tone(frequency, length);
-  tone_end_ = clock_.steady_now() + length;
+  screen_->tone_end = clock_.steady_now() + length;
 }
 
 float Console::seconds_since_midnight() {
@@ -243,12 +264,12 @@ void Console::put_character(char c) {
     if (cursor_column() == ScreenModel::after_last_column) pending_output_ += line_end_bytes;
     pending_output_ += c;
   }
-  screen_.write_character(c);
+  screen_->model.write_character(c);
 }
 
 void Console::put_line_end() {
   if (copy_to_output_) pending_output_ += line_end_bytes;
-  screen_.line_end();
+  screen_->model.line_end();
 }
 
 void Console::put_text(std::string_view text) {
@@ -260,9 +281,9 @@ void Console::refresh() {
     terminal_.write_standard_output(pending_output_);
     pending_output_.clear();
   }
-  if (shown_ != screen_.frame()) {
-    shown_ = screen_.frame();
-    terminal_.show(*shown_);
+  if (screen_->shown != screen_->model.frame()) {
+    screen_->shown = screen_->model.frame();
+    terminal_.show(*screen_->shown);
   }
 }
 
@@ -277,7 +298,8 @@ bool Console::apply_line_feed_rule(host::InputEvent& event) {
 }
 
 void Console::wait_for_tone() {
-  if (tone_end_ && clock_.steady_now() < *tone_end_) clock_.sleep_until(*tone_end_);
+  const auto& tone_end = screen_->tone_end;
+  if (tone_end && clock_.steady_now() < *tone_end) clock_.sleep_until(*tone_end);
 }
 
 void Console::ring_bell() {

@@ -1,26 +1,33 @@
 // Console: the 25x80 text screen and the keyboard. It keeps the screen model (the truth),
 // tells the terminal of every change, mirrors text to a redirected standard output, runs
 // the line editor for answers, sounds tones and reads the clock. Whatever the program writes
-// to a terminal goes through the model, so a redraw of the screen shows all of it.
+// to a terminal goes through the model, so a redraw of the screen shows all of it. The host's
+// types stay out of this header: the layers above name the host only through the console.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/clock.h"
-#include "host/speaker.h"
-#include "host/terminal.h"
 #include "support/channels/console_device.h"
-#include "support/console/screen_model.h"
 
 namespace lotwright {
+namespace host {
+class Clock;
+class Speaker;
+class Terminal;
+struct InputEvent;
+struct ScreenFrame;
+}  // namespace host
 
 class Console : public ConsoleDevice {
  public:
   Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& speaker);
+  ~Console() override;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Clears the model and the whole terminal, whatever else reached it.
   void clear_screen();
@@ -47,13 +54,13 @@ class Console : public ConsoleDevice {
   // A line end: next row, scrolling rows 1-24; mirrored as CR LF to a redirected output.
   void line_end();
 
-  const host::ScreenFrame& screen() const { return screen_.frame(); }
+  const host::ScreenFrame& screen() const;
 
   // ConsoleDevice
   void write_character(char c) override;
   void end_screen_line() override;
   void write_standard_output(std::string_view characters) override;
-  int cursor_column() const override { return screen_.cursor_column(); }
+  int cursor_column() const override;
   std::optional<char> wait_character() override;
 
  private:
@@ -70,10 +77,13 @@ class Console : public ConsoleDevice {
   void wait_for_tone();
   void ring_bell();
 
+  // The screen model, what the terminal was last told to show and when the last tone stops.
+  struct Screen;
+
   host::Terminal& terminal_;
   host::Clock& clock_;
   host::Speaker& speaker_;
-  ScreenModel screen_;
+  std::unique_ptr<Screen> screen_;
   // Set when standard output is not a terminal: text goes there too, line ends as CR LF.
   bool copy_to_output_;
   // Clear when both standard streams are redirected: there is no screen to type on.
@@ -82,9 +92,7 @@ class Console : public ConsoleDevice {
   // Whether the last character of a redirected input was a CR; it lasts from one read to
   // the next, since a CR ends an answer and its LF is read by the next one.
   bool after_carriage_return_ = false;
-  std::optional<host::ScreenFrame> shown_;           // what the terminal was last told to show
-  std::string pending_output_;                       // copy for standard output not yet written
-  std::optional<host::Clock::SteadyTime> tone_end_;  // when the last tone stops sounding
+  std::string pending_output_;  // copy for standard output not yet written
 };
 
 }  // namespace lotwright
