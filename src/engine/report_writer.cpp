@@ -13,8 +13,6 @@
 namespace lotwright {
 namespace {
 
-constexpr int report_channel = 2;
-
 constexpr std::int16_t screen_page_length = 20;
 constexpr std::int16_t printer_page_length = 55;
 constexpr std::int16_t file_page_length = 32000;

@@ -14,6 +14,9 @@
 
 namespace lotwright {
 
+// The channel on which the report goes; ask_destination opens it.
+inline constexpr int report_channel = 2;
+
 enum class DestinationKind { file, screen, printer };
 
 struct ReportSettings {

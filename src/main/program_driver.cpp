@@ -19,8 +19,7 @@
 namespace lotwright {
 namespace {
 
-constexpr int transaction_channel = 1;
-constexpr int report_channel = 2;
+// Where input_file_exists tries a name: apart from the transaction and the report channels.
 constexpr int existence_test_channel = 4;
 
 constexpr std::string_view box_indent = "                   ";  // 19 blanks

@@ -52,7 +52,7 @@ struct ReportBench {
   void write(const TermTable& short_term, RowRange short_range, const TermTable& long_term,
              RowRange long_range) {
     write_report(console, channels, settings, short_term, short_range, long_term, long_range);
-    channels.close_channel(2);
+    channels.close_channel(report_channel);
   }
 
   FakeClock clock;
