@@ -6,6 +6,7 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
+#include "support/channels/upper_case.h"
 #include "support/console/value_answers.h"
 #include "support/format/template_formatter.h"
 #include "support/numbers/number_text.h"
@@ -53,14 +54,6 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
     if (answer.empty()) sound_warning_tone(console);
   }
   return answer;
-}
-
-// Only a to z change; every other code, 128 and above included, stays.
-std::string upper_cased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return text;
 }
 
 TemplateItem number_item(double value) {

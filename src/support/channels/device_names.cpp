@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "support/channels/upper_case.h"
+
 namespace lotwright {
 namespace {
 
@@ -23,17 +25,13 @@ constexpr std::array<DeviceEntry, 9> devices{{
     {"PIPE", NameKind::pipe, 0},
 }};
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 ClassifiedName classify_channel_name(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return {};
-  const std::array<char, 4> stem{upper(name[0]), upper(name[1]), upper(name[2]), upper(name[3])};
+  const std::string stem = upper_cased(name.substr(0, 4));
   for (const auto& device : devices) {
-    if (std::string_view(stem.data(), stem.size()) == device.stem) {
+    if (stem == device.stem) {
       return {device.kind, device.printer, name.substr(5)};
     }
   }
@@ -45,9 +43,7 @@ std::optional<bool> printer_raw_option(std::string_view options) {
   if (first == std::string_view::npos) return false;
   const auto last = options.find_last_not_of(' ');
   const auto word = options.substr(first, last - first + 1);
-  if (word.size() == 3 && upper(word[0]) == 'B' && upper(word[1]) == 'I' && upper(word[2]) == 'N') {
-    return true;
-  }
+  if (upper_cased(word) == "BIN") return true;
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/channels/upper_case.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -11,14 +12,10 @@ bool is_separator(char c) {
   return c == '/' || c == '\\';
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
   }
   return true;
 }
@@ -66,7 +63,7 @@ CompletedFileName complete_file_name(std::string_view name,
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
     // This host has one drive, the current one, and calls it C.
-    if (upper(name[0]) != 'C') throw RunFailure(FailureNumber::device_unavailable);
+    if (upper_case(name[0]) != 'C') throw RunFailure(FailureNumber::device_unavailable);
     rest = name.substr(2);
   }
   std::vector<std::string> names;
@@ -101,8 +98,7 @@ CompletedFileName complete_file_name(std::string_view name,
   }
   if (names.empty()) completed.path.push_back('/');
   if (completed.path.size() > longest_file_name) throw RunFailure(FailureNumber::bad_file_name);
-  completed.full_name = completed.path;
-  for (char& c : completed.full_name) c = upper(c);
+  completed.full_name = upper_cased(completed.path);
   return completed;
 }
 
