@@ -29,8 +29,7 @@ class FileInput : public InputChannel, private BlockSource {
   std::string read_line() override { return reader_.read_line(); }
   void close() override {
     open_ = false;
-    const auto error = files_.close(handle_);
-    if (error != host::HostError::none) throw RunFailure(failure_for(operation(), error));
+    raise_if_refused(operation(), files_.close(handle_));
   }
 
  private:
@@ -39,9 +38,7 @@ class FileInput : public InputChannel, private BlockSource {
   }
   std::size_t read_block(char* into, std::size_t capacity) override {
     const auto result = files_.read(handle_, into, capacity);
-    if (result.error != host::HostError::none) {
-      throw RunFailure(failure_for(operation(), result.error));
-    }
+    raise_if_refused(operation(), result.error);
     return result.bytes;
   }
 
@@ -79,10 +76,7 @@ class DiskOutput : public OutputChannel {
   void finish() override { write_out(); }
   void close() override {
     open_ = false;
-    const auto error = files_.close(handle_);
-    if (error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::disk_transfer, error));
-    }
+    raise_if_refused(HostOperation::disk_transfer, files_.close(handle_));
   }
 
  private:
@@ -95,17 +89,12 @@ class DiskOutput : public OutputChannel {
       ~DropBlock() { block.clear(); }
     } drop{block_};
     if (empty_on_first_write_) {
-      const auto error = files_.truncate(handle_);
-      if (error != host::HostError::none) {
-        throw RunFailure(failure_for(HostOperation::disk_transfer, error));
-      }
+      raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
       empty_on_first_write_ = false;
     }
     if (block_.empty()) return;
     const auto result = files_.write(handle_, block_.data(), block_.size());
-    if (result.error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::disk_transfer, result.error));
-    }
+    raise_if_refused(HostOperation::disk_transfer, result.error);
     if (result.bytes < block_.size()) throw RunFailure(FailureNumber::disk_full);
   }
 
@@ -135,19 +124,14 @@ class DeviceOutput : public OutputChannel {
     std::erase(bytes, sub);
     if (bytes.empty()) return;
     const auto result = files_.write(handle_, bytes.data(), bytes.size());
-    if (result.error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::device_transfer, result.error));
-    }
+    raise_if_refused(HostOperation::device_transfer, result.error);
     if (result.bytes < bytes.size()) throw RunFailure(FailureNumber::device_io_error);
   }
   void end_line() override { write("\r\n"); }
   void finish() override {}
   void close() override {
     open_ = false;
-    const auto error = files_.close(handle_);
-    if (error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::device_transfer, error));
-    }
+    raise_if_refused(HostOperation::device_transfer, files_.close(handle_));
   }
 
  private:
@@ -162,9 +146,7 @@ class DeviceOutput : public OutputChannel {
 OpenedInput open_file_for_input(host::FileSystem& files, const std::string& path,
                                 std::size_t block_size) {
   const auto opened = files.open_for_reading(path);
-  if (opened.error != host::HostError::none) {
-    throw RunFailure(failure_for(HostOperation::open_for_input, opened.error));
-  }
+  raise_if_refused(HostOperation::open_for_input, opened.error);
   if (opened.is_device) {
     return {ChannelKind::host_device,
             std::make_unique<FileInput>(files, opened.handle, true, device_block)};
@@ -177,16 +159,11 @@ OpenedOutput open_file_for_output(host::FileSystem& files, const std::string& pa
                                   std::size_t block_size) {
   auto opened = files.open_for_writing(path);
   if (opened.error == host::HostError::missing_file) {
-    const auto created = files.create_file(path);
-    if (created != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::create_for_output, created));
-    }
+    raise_if_refused(HostOperation::create_for_output, files.create_file(path));
     opened = files.open_for_writing(path);
-    if (opened.error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::reopen_for_output, opened.error));
-    }
-  } else if (opened.error != host::HostError::none) {
-    throw RunFailure(failure_for(HostOperation::open_for_output, opened.error));
+    raise_if_refused(HostOperation::reopen_for_output, opened.error);
+  } else {
+    raise_if_refused(HostOperation::open_for_output, opened.error);
   }
   if (opened.is_device) {
     return {ChannelKind::host_device, std::make_unique<DeviceOutput>(files, opened.handle)};

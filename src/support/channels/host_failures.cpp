@@ -76,4 +76,8 @@ FailureNumber failure_for(HostOperation operation, HostError error) {
   return F::device_io_error;
 }
 
+void raise_if_refused(HostOperation operation, HostError error, RaisingSite site) {
+  if (error != HostError::none) throw RunFailure(failure_for(operation, error), site);
+}
+
 }  // namespace lotwright

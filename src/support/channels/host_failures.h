@@ -22,4 +22,9 @@ enum class HostOperation {
 // The failure for `error` (which is not HostError::none) met by `operation`.
 FailureNumber failure_for(HostOperation operation, host::HostError error);
 
+// Raises the failure for `error` met by `operation`, with the address of the caller's line;
+// does nothing when the host did not refuse (HostError::none).
+void raise_if_refused(HostOperation operation, host::HostError error,
+                      RaisingSite site = RaisingSite::here());
+
 }  // namespace lotwright

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "support/channels/host_failures.h"
-#include "support/run_failure.h"
 
 namespace lotwright {
 namespace {
@@ -40,10 +39,7 @@ class Printer : public OutputChannel {
   // so that a lost printout is not taken for a finished one.
   void close() override {
     open_ = false;
-    const auto error = printers_.close(handle_);
-    if (error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::printer_transfer, error));
-    }
+    raise_if_refused(HostOperation::printer_transfer, printers_.close(handle_));
   }
 
  private:
@@ -63,10 +59,7 @@ class Printer : public OutputChannel {
     }
   }
   void send(const std::string& bytes) {
-    const auto error = printers_.write(handle_, bytes);
-    if (error != host::HostError::none) {
-      throw RunFailure(failure_for(HostOperation::printer_transfer, error));
-    }
+    raise_if_refused(HostOperation::printer_transfer, printers_.write(handle_, bytes));
   }
 
   host::Printers& printers_;
@@ -80,9 +73,7 @@ class Printer : public OutputChannel {
 
 std::unique_ptr<OutputChannel> open_printer(host::Printers& printers, int printer, bool raw) {
   const auto opened = printers.open(printer, raw);
-  if (opened.error != host::HostError::none) {
-    throw RunFailure(failure_for(HostOperation::printer_open, opened.error));
-  }
+  raise_if_refused(HostOperation::printer_open, opened.error);
   return std::make_unique<Printer>(printers, opened.handle, raw);
 }
 

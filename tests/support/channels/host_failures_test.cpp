@@ -93,5 +93,19 @@ TEST(HostFailuresTest, EachOperationMapsEveryHostError) {
   }
 }
 
+TEST(HostFailuresTest, ARefusalIsRaisedWithTheAddressOfTheCallersLine) {
+  raise_if_refused(Op::disk_transfer, HostError::none);  // no refusal: nothing raised
+  const RunFailure here(F::disk_full);
+  const int calling_line = __LINE__ + 2;
+  try {
+    raise_if_refused(Op::disk_transfer, HostError::no_space);
+    FAIL() << "no failure raised";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.number(), static_cast<int>(F::disk_full));
+    EXPECT_EQ(failure.segment(), here.segment());  // this file, not the helper's
+    EXPECT_EQ(failure.offset(), calling_line);
+  }
+}
+
 }  // namespace
 }  // namespace lotwright
