@@ -46,6 +46,12 @@ bool allows(NameKind kind, ChannelMode mode) {
   }
 }
 
+// The block of a disk file, in bytes, for a record length that check_request has passed.
+std::size_t block_size(int record_length) {
+  return record_length == default_record_length ? default_block
+                                                : static_cast<std::size_t>(record_length);
+}
+
 }  // namespace
 
 struct ChannelTable::Impl {
@@ -82,6 +88,52 @@ struct ChannelTable::Impl {
     }
     return false;
   }
+
+  // What an open asks for besides its name, refused before anything is opened, in the order
+  // in which their failures count: the number, whether it is free, the record length, a
+  // device of another system, the mode the device does not take.
+  void check_request(const ClassifiedName& name, int number, ChannelMode mode,
+                     int record_length) const {
+    if (number < 1 || number > highest_channel) {
+      throw RunFailure(FailureNumber::bad_file_name_or_number);
+    }
+    if (slots[number].is_open()) throw RunFailure(FailureNumber::file_already_open);
+    if (record_length == 0 || record_length < default_record_length ||
+        record_length > longest_record) {
+      throw RunFailure(FailureNumber::illegal_function_call);
+    }
+    if (name.kind == NameKind::serial_port || name.kind == NameKind::pipe) {
+      throw RunFailure(FailureNumber::device_unavailable);
+    }
+    if (!allows(name.kind, mode)) throw RunFailure(FailureNumber::bad_file_mode);
+  }
+
+  // The disk file, or the host device the name reaches, opened into `slot`. A file already
+  // open, under its name or another, is refused for Output.
+  void open_disk_file(Slot& slot, CompletedFileName& file, ChannelMode mode, std::size_t block) {
+    if (mode == ChannelMode::output && is_open_as_file(file.full_name)) {
+      throw RunFailure(FailureNumber::file_already_open);
+    }
+    const auto path = find_host_path(file.path, files);
+    if (mode == ChannelMode::input) {
+      auto opened = open_file_for_input(files, path, block);
+      slot.kind = opened.kind;
+      slot.input = std::move(opened.channel);
+      slot.identity = opened.identity;
+    } else {
+      auto opened = open_file_for_output(files, path, block);
+      // Opening for Output leaves the file as it is: an open file reached by another
+      // name is refused before anything could empty it.
+      if (opened.identity && is_open_as_file(*opened.identity)) {
+        throw RunFailure(FailureNumber::file_already_open);
+      }
+      slot.kind = opened.kind;
+      slot.output = std::move(opened.channel);
+      slot.identity = opened.identity;
+    }
+    // A host device is not a file: the same device may be opened again.
+    if (slot.kind == ChannelKind::disk_file) slot.full_name = std::move(file.full_name);
+  }
 };
 
 ChannelTable::ChannelTable(ConsoleDevice& console, host::FileSystem& files,
@@ -92,55 +144,20 @@ ChannelTable::~ChannelTable() = default;
 
 void ChannelTable::open_channel(std::string_view name, int number, ChannelMode mode,
                                 int record_length) {
+  // The name is checked first: a name that is no name fails whatever else is asked.
   const auto classified = classify_channel_name(name);
   std::optional<CompletedFileName> file;
   if (classified.kind == NameKind::disk_file) {
     file = complete_file_name(name, impl_->files.current_directory());
   }
-  if (number < 1 || number > highest_channel) {
-    throw RunFailure(FailureNumber::bad_file_name_or_number);
-  }
-  if (impl_->slots[number].is_open()) throw RunFailure(FailureNumber::file_already_open);
-  if (record_length == 0 || record_length < default_record_length ||
-      record_length > longest_record) {
-    throw RunFailure(FailureNumber::illegal_function_call);
-  }
-  if (classified.kind == NameKind::serial_port || classified.kind == NameKind::pipe) {
-    throw RunFailure(FailureNumber::device_unavailable);
-  }
-  if (!allows(classified.kind, mode)) throw RunFailure(FailureNumber::bad_file_mode);
+  impl_->check_request(classified, number, mode, record_length);
 
-  const std::size_t block = record_length == default_record_length
-                                ? default_block
-                                : static_cast<std::size_t>(record_length);
   Slot slot;
   slot.mode = mode;
   switch (classified.kind) {
-    case NameKind::disk_file: {
-      if (mode == ChannelMode::output && impl_->is_open_as_file(file->full_name)) {
-        throw RunFailure(FailureNumber::file_already_open);
-      }
-      const auto path = find_host_path(file->path, impl_->files);
-      if (mode == ChannelMode::input) {
-        auto opened = open_file_for_input(impl_->files, path, block);
-        slot.kind = opened.kind;
-        slot.input = std::move(opened.channel);
-        slot.identity = opened.identity;
-      } else {
-        auto opened = open_file_for_output(impl_->files, path, block);
-        // Opening for Output leaves the file as it is: an open file reached by another
-        // name is refused before anything could empty it.
-        if (opened.identity && impl_->is_open_as_file(*opened.identity)) {
-          throw RunFailure(FailureNumber::file_already_open);
-        }
-        slot.kind = opened.kind;
-        slot.output = std::move(opened.channel);
-        slot.identity = opened.identity;
-      }
-      // A host device is not a file: the same device may be opened again.
-      if (slot.kind == ChannelKind::disk_file) slot.full_name = std::move(file->full_name);
+    case NameKind::disk_file:
+      impl_->open_disk_file(slot, *file, mode, block_size(record_length));
       break;
-    }
     case NameKind::printer: {
       const auto raw = printer_raw_option(classified.options);
       if (!raw) throw RunFailure(FailureNumber::bad_file_name);
@@ -162,7 +179,7 @@ void ChannelTable::open_channel(std::string_view name, int number, ChannelMode m
       break;
     case NameKind::serial_port:
     case NameKind::pipe:
-      break;  // refused above
+      break;  // refused by check_request
   }
   impl_->slots[number] = std::move(slot);
 }
