@@ -9,12 +9,10 @@
 #include <string_view>
 
 #include "engine/transactions.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_clock.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
-#include "support/channels/text_channels.h"
 #include "support/console/console.h"
 
 namespace lotwright::testing {
@@ -65,16 +63,14 @@ struct ConsoleRig {
 
 // A console with a channel table on an in-memory file system, for reading a transaction
 // file from its channel.
-struct ReadingRig : ConsoleRig {
+struct ReadingRig : ConsoleRig, FakeChannels {
+  ReadingRig() : FakeChannels(console) {}
+
   // Opens a file of these bytes on the transaction channel.
   void open_transactions(std::string contents) {
     files.add_file("/home/user/trades.txt", std::move(contents));
     channels.open_channel("trades.txt", transaction_channel, ChannelMode::input);
   }
-
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels{console, files, printers};
 };
 
 // 80 cells: the text followed by blanks.

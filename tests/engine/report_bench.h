@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "engine/report_writer.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_clock.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
-#include "support/channels/text_channels.h"
 #include "support/console/console.h"
 
 namespace lotwright::testing {
@@ -33,12 +31,21 @@ class PausingTerminal : public FakeTerminal {
   std::vector<host::ScreenFrame> screens_at_keys;
 };
 
-struct ReportBench {
-  ReportBench() {
+// A console over a pausing terminal, made before the channels that use it.
+struct PausingConsole {
+  PausingConsole() {
     terminal.link_clock(clock);
     terminal.console = &console;
-    files.add_directory("/home/user");
   }
+
+  FakeClock clock;
+  PausingTerminal terminal;
+  FakeSpeaker speaker;
+  Console console{terminal, clock, speaker};
+};
+
+struct ReportBench : PausingConsole, FakeChannels {
+  ReportBench() : FakeChannels(console) {}
 
   // Both dialogues; each answer is typed with its Enter.
   void ask(std::string_view destination_keys, std::string_view security_keys) {
@@ -55,13 +62,6 @@ struct ReportBench {
     channels.close_channel(report_channel);
   }
 
-  FakeClock clock;
-  PausingTerminal terminal;
-  FakeSpeaker speaker;
-  Console console{terminal, clock, speaker};
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels{console, files, printers};
   ReportSettings settings;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes/channel_rig.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
@@ -17,9 +17,8 @@
 namespace lotwright {
 namespace {
 
+using testing::FakeChannels;
 using testing::FakeClock;
-using testing::FakeFileSystem;
-using testing::FakePrinters;
 using testing::FakeSpeaker;
 using testing::FakeTerminal;
 
@@ -41,12 +40,22 @@ std::string padded(std::string text) {
   return text;
 }
 
+// A console on a fake terminal whose standard streams are terminals or not.
+struct ReportConsole {
+  ReportConsole(bool input_is_terminal, bool output_is_terminal)
+      : terminal(input_is_terminal, output_is_terminal) {}
+
+  FakeTerminal terminal;
+  FakeClock clock;
+  FakeSpeaker speaker;
+  Console console{terminal, clock, speaker};
+};
+
 // The report on a console of its own, the screen cleared and a title on row 1 as the
 // program's first screen has it, the cursor at row 3, column 1.
-struct ReportRig {
+struct ReportRig : ReportConsole, FakeChannels {
   explicit ReportRig(bool input_is_terminal = false, bool output_is_terminal = false)
-      : terminal(input_is_terminal, output_is_terminal) {
-    files.add_directory("/home/user");
+      : ReportConsole(input_is_terminal, output_is_terminal), FakeChannels(console) {
     console.clear_screen();
     console.print_line("Title");
     console.move_cursor(3, 1);
@@ -56,14 +65,6 @@ struct ReportRig {
     return report_fatal_failure(failure, console, channels, terminal, clock);
   }
   std::string row(int r) const { return row_of(console.screen(), r); }
-
-  FakeTerminal terminal;
-  FakeClock clock;
-  FakeSpeaker speaker;
-  Console console{terminal, clock, speaker};
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels{console, files, printers};
 };
 
 TEST(FatalReportTest, OneLineNamesTheFailureModuleAndAddress) {
@@ -186,11 +187,10 @@ TEST(FatalReportTest, WaitsForOneKeyAfterThePause) {
   FakeClock clock;
   FakeSpeaker speaker;
   Console console(terminal, clock, speaker);
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels(console, files, printers);
+  FakeChannels fakes(console);
   terminal.type("early");
-  report_fatal_failure(RunFailure(FailureNumber::disk_full), console, channels, terminal, clock);
+  report_fatal_failure(RunFailure(FailureNumber::disk_full), console, fakes.channels, terminal,
+                       clock);
   EXPECT_EQ(terminal.discarded, 5);
   EXPECT_EQ(terminal.waited_without_limit, std::vector<bool>{true});
   ASSERT_EQ(terminal.events.size(), 1u);  // "k" was the key; "z" is left

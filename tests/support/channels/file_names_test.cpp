@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fakes/channel_rig.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_file_system.h"
 
 namespace lotwright {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes/channel_rig.h"
+#include "fakes/fake_channels.h"
 
 namespace lotwright {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "fakes/channel_rig.h"
+#include "fakes/fake_channels.h"
 
 namespace lotwright {
 namespace {
