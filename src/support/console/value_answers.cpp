@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::string_view redo_message = "Redo from start";
 
-bool is_blank(char c) {
+// The blanks before and after the one value of an answer: space, tab and LF, the blanks
+// the scan of a number skips before it. A CR is never in an answer: it ends it.
+bool is_blank_around_value(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
 std::size_t skip_blanks(std::string_view answer, std::size_t from) {
-  while (from < answer.size() && is_blank(answer[from])) ++from;
+  while (from < answer.size() && is_blank_around_value(answer[from])) ++from;
   return from;
 }
 

@@ -18,7 +18,9 @@ constexpr std::array<std::uint64_t, significant_digits + 1> powers_of_ten = [] {
   return powers;
 }();
 
-constexpr bool is_blank(char c) {
+// The blanks a decimal number may hold anywhere, between its digits too, and that never end
+// it: space, tab, LF and CR.
+constexpr bool is_blank_within_number(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
@@ -35,7 +37,7 @@ DecimalText scan_decimal(std::string_view text, std::size_t start) {
   const char* p = first + start;
   const char* end = p;  // after the last character taken: blanks after the number are not
   auto skip_blanks = [&p, last] {
-    while (p != last && is_blank(*p)) ++p;
+    while (p != last && is_blank_within_number(*p)) ++p;
   };
   // The character at p, or '\0' at the end of the text (a NUL in the text is no part of a
   // number either, so the two need not be told apart).
