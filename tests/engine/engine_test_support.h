@@ -39,9 +39,11 @@ inline std::string transaction_text(std::string_view date, std::string_view desc
          right(price, 10) + " " + right(shares, 9);
 }
 
-// A console on a fake terminal at 80x25, with a clock and a speaker that record.
-struct ConsoleRig {
-  ConsoleRig() { terminal.link_clock(clock); }
+// A console on a fake terminal at 80x25 (a FakeTerminal, or a terminal derived from it that
+// records more), with a clock and a speaker that record.
+template <class TerminalType>
+struct ConsoleOn {
+  ConsoleOn() { terminal.link_clock(clock); }
 
   // Row 1 to 25 of the screen model, all 80 cells.
   std::string row(int number) const {
@@ -57,9 +59,11 @@ struct ConsoleRig {
 
   FakeClock clock;
   FakeSpeaker speaker;
-  FakeTerminal terminal;
+  TerminalType terminal;
   Console console{terminal, clock, speaker};
 };
+
+using ConsoleRig = ConsoleOn<FakeTerminal>;
 
 // A console with a channel table on an in-memory file system, for reading a transaction
 // file from its channel.

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "engine/report_writer.h"
+#include "engine_test_support.h"
 #include "fakes/fake_channels.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
 #include "support/console/console.h"
 
@@ -31,21 +30,8 @@ class PausingTerminal : public FakeTerminal {
   std::vector<host::ScreenFrame> screens_at_keys;
 };
 
-// A console over a pausing terminal, made before the channels that use it.
-struct PausingConsole {
-  PausingConsole() {
-    terminal.link_clock(clock);
-    terminal.console = &console;
-  }
-
-  FakeClock clock;
-  PausingTerminal terminal;
-  FakeSpeaker speaker;
-  Console console{terminal, clock, speaker};
-};
-
-struct ReportBench : PausingConsole, FakeChannels {
-  ReportBench() : FakeChannels(console) {}
+struct ReportBench : ConsoleOn<PausingTerminal>, FakeChannels {
+  ReportBench() : FakeChannels(console) { terminal.console = &console; }
 
   // Both dialogues; each answer is typed with its Enter.
   void ask(std::string_view destination_keys, std::string_view security_keys) {
