@@ -1,5 +1,6 @@
-// NumberScan: what a scan of number text gives, the value and where the number ended. The
-// decimal and the prefixed scanners both give one, and number_text hands it on.
+// NumberScan: what the scan of one number in a text gives, its value and where it ended.
+// scan_number gives one for either kind of number; the prefixed scanner, which it calls for
+// a number after "&", gives one too.
 #pragma once
 
 #include <cstddef>
