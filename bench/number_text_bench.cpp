@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 
 namespace {
 

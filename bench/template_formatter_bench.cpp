@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/template_formatter.h"
+#include "support/format/template_formatter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/thresholds.h"
-#include "support/overflow_check.h"
-#include "support/rounding.h"
+#include "support/numbers/overflow_check.h"
+#include "support/numbers/rounding.h"
 
 namespace lotwright {
 namespace {

@@ -6,14 +6,13 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
-#include "support/number_text.h"
-#include "support/template_formatter.h"
-#include "support/value_answers.h"
+#include "support/channels/upper_case.h"
+#include "support/console/value_answers.h"
+#include "support/format/template_formatter.h"
+#include "support/numbers/number_text.h"
 
 namespace lotwright {
 namespace {
-
-constexpr int report_channel = 2;
 
 constexpr std::int16_t screen_page_length = 20;
 constexpr std::int16_t printer_page_length = 55;
@@ -57,14 +56,6 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
   return answer;
 }
 
-// Only a to z change; every other code, 128 and above included, stays.
-std::string upper_cased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return text;
-}
-
 TemplateItem number_item(double value) {
   return TemplateNumber{value};
 }
@@ -81,13 +72,19 @@ std::vector<TemplateItem> totals_items(std::optional<std::string_view> label,
   return items;
 }
 
-// One report run over channel 2: the grouping state of the table being written, the three
-// totals, and the paging of the destination. The line counter and the page-started flag
-// live in the settings, so that they carry from one table to the next.
+// One report run over channel 2, across both tables: the grouping state of the table being
+// written, the three totals, and the paging of the destination, whose line count and page
+// carry from one table to the next.
 class ReportRun {
  public:
-  ReportRun(Console& console, ChannelTable& channels, ReportSettings& settings)
-      : console_(console), channels_(channels), settings_(settings) {}
+  ReportRun(Console& console, ChannelTable& channels, const ReportSettings& settings)
+      : console_(console),
+        channels_(channels),
+        settings_(settings),
+        line_counter_(settings.page_length) {}  // the first detail line starts a page
+
+  // The next line checked starts a page with its own header block.
+  void start_new_page() { line_counter_ = settings_.page_length; }
 
   void report_term(const TermTable& table, std::string_view prefix, RowRange range) {
     std::string title(prefix);
@@ -124,7 +121,7 @@ class ReportRun {
   }
 
   void end_page() {
-    if (settings_.page_started) {
+    if (page_started_) {
       switch (settings_.kind) {
         case DestinationKind::screen:
           console_.move_cursor(25, 1);
@@ -150,7 +147,7 @@ class ReportRun {
           break;
       }
     }
-    settings_.page_started = true;
+    page_started_ = true;
   }
 
  private:
@@ -189,9 +186,9 @@ class ReportRun {
 
   // The five heading lines of a page are not counted; every check counts one line.
   void page_check() {
-    if (settings_.line_counter >= settings_.page_length) {
+    if (line_counter_ >= settings_.page_length) {
       end_page();
-      settings_.line_counter = 0;
+      line_counter_ = 0;
       channels_.write_line(report_channel, page_header_);
       channels_.write_line(report_channel, spacer);
       channels_.write_line(report_channel, heading_line_1);
@@ -201,9 +198,7 @@ class ReportRun {
     count_lines(1);
   }
 
-  void count_lines(int lines) {
-    settings_.line_counter = static_cast<std::int16_t>(settings_.line_counter + lines);
-  }
+  void count_lines(int lines) { line_counter_ = static_cast<std::int16_t>(line_counter_ + lines); }
 
   void write_formatted(std::string_view template_text, const std::vector<TemplateItem>& items) {
     channels_.write_chars(report_channel, format_template(template_text, items));
@@ -212,7 +207,9 @@ class ReportRun {
 
   Console& console_;
   ChannelTable& channels_;
-  ReportSettings& settings_;
+  const ReportSettings& settings_;
+  std::int16_t line_counter_;
+  bool page_started_ = false;
   std::string page_header_;
   std::string last_sold_;
   std::string last_year_;
@@ -239,22 +236,20 @@ void ask_destination(Console& console, ChannelTable& channels, ReportSettings& s
     settings.page_length = file_page_length;
   }
   channels.open_channel(settings.destination, report_channel, ChannelMode::output);
-  // The first detail line starts a page.
-  settings.line_counter = settings.page_length;
 }
 
 void ask_security_name(Console& console, ReportSettings& settings) {
   settings.security_name = ask_until_given(console, 8, "Please enter name of security : ");
 }
 
-void write_report(Console& console, ChannelTable& channels, ReportSettings& settings,
+void write_report(Console& console, ChannelTable& channels, const ReportSettings& settings,
                   const TermTable& short_term, RowRange short_range, const TermTable& long_term,
                   RowRange long_range) {
   ReportRun run(console, channels, settings);
   if (short_range.first > 0) run.report_term(short_term, short_term_prefix, short_range);
   if (long_range.first > 0) {
     // The long-term table starts with its own header block: a new page on screen and paper.
-    settings.line_counter = settings.page_length;
+    run.start_new_page();
     run.report_term(long_term, long_term_prefix, long_range);
   }
   run.end_page();

@@ -9,10 +9,13 @@
 
 #include "engine/lot_matching.h"
 #include "engine/year_selection.h"
-#include "support/console.h"
-#include "support/text_channels.h"
+#include "support/channels/text_channels.h"
+#include "support/console/console.h"
 
 namespace lotwright {
+
+// The channel on which the report goes; ask_destination opens it.
+inline constexpr int report_channel = 2;
 
 enum class DestinationKind { file, screen, printer };
 
@@ -20,8 +23,6 @@ struct ReportSettings {
   std::string destination;  // upper-cased
   DestinationKind kind = DestinationKind::file;
   std::int16_t page_length = 32000;
-  std::int16_t line_counter = 0;
-  bool page_started = false;
   std::string security_name;
 };
 
@@ -33,7 +34,7 @@ void ask_security_name(Console& console, ReportSettings& settings);
 // Writes the short-term and then the long-term table to channel 2, each within its range
 // as select_year_range gives it (first == 0: nothing of the table; otherwise rows first to
 // last, numbered from 1, last at most the row count), and ends the last page.
-void write_report(Console& console, ChannelTable& channels, ReportSettings& settings,
+void write_report(Console& console, ChannelTable& channels, const ReportSettings& settings,
                   const TermTable& short_term, RowRange short_range, const TermTable& long_term,
                   RowRange long_range);
 

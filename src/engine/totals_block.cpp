@@ -1,7 +1,7 @@
 #include "engine/totals_block.h"
 
-#include "support/overflow_check.h"
-#include "support/rounding.h"
+#include "support/numbers/overflow_check.h"
+#include "support/numbers/rounding.h"
 
 namespace lotwright {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "support/number_text.h"
-#include "support/rounding.h"
+#include "support/numbers/number_text.h"
+#include "support/numbers/rounding.h"
 
 namespace lotwright {
 namespace {

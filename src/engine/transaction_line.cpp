@@ -1,6 +1,6 @@
 #include "engine/transaction_line.h"
 
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 
 namespace lotwright {
 namespace {

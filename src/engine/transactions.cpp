@@ -2,8 +2,8 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/transaction_reading.h"
+#include "support/console/value_answers.h"
 #include "support/program_end.h"
-#include "support/value_answers.h"
 
 namespace lotwright {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/console.h"
-#include "support/text_channels.h"
+#include "support/channels/text_channels.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

@@ -1,7 +1,7 @@
 #include "engine/year_selection.h"
 
 #include "engine/dialogue_conventions.h"
-#include "support/value_answers.h"
+#include "support/console/value_answers.h"
 
 namespace lotwright {
 

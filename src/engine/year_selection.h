@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/lot_matching.h"
-#include "support/console.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

@@ -10,17 +10,16 @@
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
 #include "engine/year_selection.h"
+#include "main/fatal_report.h"
 #include "main/program_version.h"
 #include "main/run_state.h"
-#include "support/fatal_report.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
 namespace {
 
-constexpr int transaction_channel = 1;
-constexpr int report_channel = 2;
+// Where input_file_exists tries a name: apart from the transaction and the report channels.
 constexpr int existence_test_channel = 4;
 
 constexpr std::string_view box_indent = "                   ";  // 19 blanks

@@ -10,8 +10,8 @@
 #include "host/printers.h"
 #include "host/speaker.h"
 #include "host/terminal.h"
-#include "support/console.h"
-#include "support/text_channels.h"
+#include "support/channels/text_channels.h"
+#include "support/console/console.h"
 
 namespace lotwright {
 

@@ -6,33 +6,33 @@ namespace lotwright {
 namespace {
 
 struct FailureText {
-  std::uint8_t number;
+  FailureNumber number;
   std::string_view message;
 };
 
 constexpr std::array<FailureText, 22> failure_texts{{
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {13, "Type mismatch"},
-    {14, "Out of string space"},
-    {24, "Device timeout"},
-    {25, "Device fault"},
-    {27, "Out of paper"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O error"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
+    {FailureNumber::illegal_function_call, "Illegal function call"},
+    {FailureNumber::overflow, "Overflow"},
+    {FailureNumber::type_mismatch, "Type mismatch"},
+    {FailureNumber::out_of_string_space, "Out of string space"},
+    {FailureNumber::device_timeout, "Device timeout"},
+    {FailureNumber::device_fault, "Device fault"},
+    {FailureNumber::out_of_paper, "Out of paper"},
+    {FailureNumber::bad_file_name_or_number, "Bad file name or number"},
+    {FailureNumber::file_not_found, "File not found"},
+    {FailureNumber::bad_file_mode, "Bad file mode"},
+    {FailureNumber::file_already_open, "File already open"},
+    {FailureNumber::device_io_error, "Device I/O error"},
+    {FailureNumber::disk_full, "Disk full"},
+    {FailureNumber::input_past_end_of_file, "Input past end of file"},
+    {FailureNumber::bad_file_name, "Bad file name"},
+    {FailureNumber::too_many_files, "Too many files"},
+    {FailureNumber::device_unavailable, "Device unavailable"},
+    {FailureNumber::permission_denied, "Permission denied"},
+    {FailureNumber::disk_not_ready, "Disk not ready"},
+    {FailureNumber::disk_media_error, "Disk-media error"},
+    {FailureNumber::path_file_access_error, "Path/File access error"},
+    {FailureNumber::path_not_found, "Path not found"},
 }};
 
 // The file's base name, so the address does not depend on where the tree was built.
@@ -55,7 +55,7 @@ std::uint16_t file_segment(std::string_view path) {
 
 std::string_view failure_message(std::uint8_t number) {
   for (const auto& text : failure_texts) {
-    if (text.number == number) return text.message;
+    if (static_cast<std::uint8_t>(text.number) == number) return text.message;
   }
   return "Unprintable error";
 }

@@ -28,13 +28,13 @@
 #include <system_error>
 #include <vector>
 
-#include "support/decimal_form.h"
-#include "support/extended_float.h"
-#include "support/number_text.h"
-#include "support/powers_of_ten.h"
-#include "support/rounding.h"
+#include "support/format/decimal_form.h"
+#include "support/format/template_formatter.h"
+#include "support/numbers/extended_float.h"
+#include "support/numbers/number_text.h"
+#include "support/numbers/powers_of_ten.h"
+#include "support/numbers/rounding.h"
 #include "support/run_failure.h"
-#include "support/template_formatter.h"
 
 // The build whose long double is the plain double checks that it really is.
 #if defined(LOTWRIGHT_LONG_DOUBLE_IS_DOUBLE)

@@ -1,6 +1,7 @@
 """Runs the built program for the end-to-end tests: in stream mode with both standard
 streams redirected, and on a real terminal inside tmux at 80x25."""
 
+import difflib
 import os
 import re
 import resource
@@ -201,6 +202,43 @@ def tmux_available():
     return shutil.which("tmux") is not None
 
 
+# The golden screens: each file of screens/ holds one whole 80x25 screen that a terminal test
+# expects, as 25 numbered rows of 80 cells between bars. With LOTWRIGHT_REWRITE_GOLDEN=1 the
+# tests write them anew from what the program shows, so that a change to a screen that is
+# meant shows in the files as a diff to review.
+SCREENS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screens")
+REWRITE_SCREENS = os.environ.get("LOTWRIGHT_REWRITE_GOLDEN") == "1"
+
+
+def screen_path(name):
+    return os.path.join(SCREENS, name + ".txt")
+
+
+def screen_file_text(rows):
+    """A screen as its golden file holds it."""
+    return "".join(f"{number:02}|{row}|\n" for number, row in enumerate(rows, 1))
+
+
+def read_screen(name):
+    """The 25 rows of 80 cells of the golden screen `name`."""
+    with open(screen_path(name), encoding="ascii") as f:
+        lines = f.read().splitlines()
+    rows = []
+    for number, line in enumerate(lines, 1):
+        if not (line.startswith(f"{number:02}|") and line.endswith("|") and len(line) == 84):
+            raise AssertionError(f"{screen_path(name)}: line {number} is not row {number} of 80 cells")
+        rows.append(line[3:-1])
+    if len(rows) != 25:
+        raise AssertionError(f"{screen_path(name)}: {len(rows)} rows, not 25")
+    return rows
+
+
+def write_screen(name, rows):
+    os.makedirs(SCREENS, exist_ok=True)
+    with open(screen_path(name), "w", encoding="ascii") as f:
+        f.write(screen_file_text(rows))
+
+
 class TerminalSession:
     """The program inside a detached tmux session of 80x25, with its own tmux server.
 
@@ -337,6 +375,34 @@ class TerminalSession:
                 return rows
             if time.monotonic() > deadline:
                 raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(rows))
+            time.sleep(0.05)
+
+    def wait_for_screen(self, name, ready, timeout=10.0):
+        """Waits until the screen is the golden screen `name` (screens/NAME.txt) and gives its
+        rows; a screen that never comes fails with the difference. When the golden screens
+        are rewritten it waits instead until `ready(rows)` holds and the screen has stood
+        still for a moment, and writes that screen as `name`."""
+        if REWRITE_SCREENS:
+            rows = self.wait_for(ready, timeout, f"the screen {name}")
+            while True:
+                time.sleep(0.5)
+                again = self.rows()
+                if again == rows:
+                    break
+                rows = again
+            write_screen(name, rows)
+            return rows
+        expected = read_screen(name)
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.rows()
+            if rows == expected:
+                return rows
+            if time.monotonic() > deadline:
+                difference = difflib.unified_diff(screen_file_text(expected).splitlines(),
+                                                  screen_file_text(rows).splitlines(),
+                                                  f"screens/{name}.txt", "the screen shown", lineterm="")
+                raise AssertionError(f"timed out waiting for the screen {name}:\n" + "\n".join(difference))
             time.sleep(0.05)
 
     def wait_for_text(self, row, text, timeout=10.0):

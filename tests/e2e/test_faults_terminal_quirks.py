@@ -18,9 +18,8 @@ class ResizeDuringAnAnswer(TerminalTestCase):
         session.wait_for_text(5, PROMPT)
         session.type("no such")
         session.send("Left", "Left", "Left")
-        expected = [""] * 25
-        expected[0], expected[4] = TITLE, PROMPT + "no such"
-        before = session.wait_for(lambda rows: [r.rstrip() for r in rows] == expected, what="the answer")
+        before = session.wait_for_screen("answer_before_resizes",
+                                         ready=lambda rows: rows[4].rstrip() == PROMPT + "no such")
         cursor = session.cursor()
         self.assertEqual(cursor, (5, len(PROMPT) + 5))
 
@@ -38,8 +37,7 @@ class ResizeDuringAnAnswer(TerminalTestCase):
         session.send("End")
         session.type(".txt")
         session.send("Enter")
-        expected[3], expected[4] = "no sXch.txt not found.", PROMPT.rstrip()
-        session.wait_for(lambda rows: [r.rstrip() for r in rows] == expected, what="the answer looked up")
+        session.wait_for_screen("answer_looked_up", ready=lambda rows: "not found." in rows[3])
         session.type("END")
         session.send("Enter")
         self.assertEqual(session.exit_status(), 0)

@@ -34,7 +34,7 @@ def page_source():
 
 def program_source():
     texts = []
-    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "*", "*.*"))):
+    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "**", "*.*"), recursive=True)):
         with open(path, encoding="utf-8") as f:
             texts.append(f.read())
     return "\n".join(texts)
@@ -64,9 +64,15 @@ class ManualPage(unittest.TestCase):
         self.assertIn("printf '\\racme.txt\\rN\\rreport.txt\\rACME\\r' | lotwright", text)
 
     def test_every_failure_of_the_program_is_listed_with_its_number(self):
+        # The numbers stand in the enum of run_failure.h, the messages in the table of
+        # run_failure.cpp, keyed by the enum.
+        with open(os.path.join(SOURCE, "src", "support", "run_failure.h"), encoding="utf-8") as f:
+            numbers = dict(re.findall(r"^  (\w+) = (\d+),$", f.read(), re.M))
         with open(os.path.join(SOURCE, "src", "support", "run_failure.cpp"), encoding="utf-8") as f:
-            failures = re.findall(r'\{(\d+), "([^"]+)"\}', f.read())
-        self.assertGreater(len(failures), 20)
+            messages = re.findall(r'\{FailureNumber::(\w+), "([^"]+)"\}', f.read())
+        self.assertGreater(len(messages), 20)
+        self.assertEqual(sorted(name for name, _ in messages), sorted(numbers))
+        failures = [(numbers[name], message) for name, message in messages]
         listed = re.findall(r'^\.BR "([^"]+)" " \((\d+)\)"$', page_source(), re.M)
         self.assertEqual(sorted(listed), sorted((message, number) for number, message in failures))
 

@@ -8,14 +8,14 @@ import unittest
 from lotwright_run import TerminalTestCase
 from test_examples import EXAMPLES
 from test_report_transcript import WORKED_EXAMPLE_FILE, WORKED_EXAMPLE_REPORT
-from test_transaction_dialogue import GUIDE, OUT_OF_ORDER, line
+from test_transaction_dialogue import OUT_OF_ORDER, line
 
 FILE_PROMPT = "Input file spec (filename.ext) or END: "
 YEAR_QUESTION = "Do you want limit computation of gains to a particular year? "
 YEAR_PROMPT = "Please enter year for computation of gains: "
 DESTINATION_PROMPT = "Please enter output file spec : "
 SECURITY_PROMPT = "Please enter name of security : "
-TITLE = " " * 28 + "Lotwright"
+PAUSE = "Press ENTER to continue? "
 
 
 class DialogueSession(TerminalTestCase):
@@ -47,17 +47,13 @@ class DialogueSession(TerminalTestCase):
 class ErrorDialogue(DialogueSession):
     def test_rows_of_the_error_dialogue_and_the_ignore_answer(self):
         session = self.open_transactions(b"\r\n".join(OUT_OF_ORDER) + b"\r\n")
-        self.expect_rows(session, {
-            1: TITLE,
-            3: "Error in the following transactions:",
-            4: GUIDE.decode(),
-            5: OUT_OF_ORDER[1].decode(),
-            7: "File is not in date order",
-            9: "Ignore(I) or Cancel(C) ? ",
-        }, "the error dialogue")
+        # The guide line over the faulty line, the message and the question.
+        session.wait_for_screen("error_dialogue",
+                                ready=lambda rows: rows[8].startswith("Ignore(I) or Cancel(C) ?"))
         self.assertEqual(session.cursor(), (9, len("Ignore(I) or Cancel(C) ? ") + 1))
         self.answer(session, "I")
-        self.expect_rows(session, {1: TITLE, 5: YEAR_QUESTION}, "the year question after Ignore")
+        session.wait_for_screen("year_question_after_ignore",
+                                ready=lambda rows: rows[4].startswith(YEAR_QUESTION))
         self.answer(session, "n")
         session.wait_for_text(7, DESTINATION_PROMPT)
         self.answer(session, "report.txt")
@@ -73,14 +69,10 @@ class RetryRows(DialogueSession):
         self.answer(session, "Y")
         session.wait_for_text(6, YEAR_PROMPT)
         self.answer(session, "87x")
-        self.expect_rows(session, {
-            1: TITLE, 5: YEAR_QUESTION + "Y", 6: YEAR_PROMPT + "87x", 8: "Redo from start", 9: YEAR_PROMPT,
-        }, "the retry after 87x")
+        session.wait_for_screen("retry_after_87x", ready=lambda rows: rows[8].startswith(YEAR_PROMPT))
         self.answer(session, "40000")
-        self.expect_rows(session, {
-            1: TITLE, 5: YEAR_QUESTION + "Y", 6: YEAR_PROMPT + "87x", 8: "Redo from start",
-            9: YEAR_PROMPT + "40000", 11: "Overflow", 12: "Redo from start", 13: YEAR_PROMPT,
-        }, "the retry after 40000 with its failure message")
+        # The failure's message, then the request to redo.
+        session.wait_for_screen("retry_after_40000", ready=lambda rows: rows[12].startswith(YEAR_PROMPT))
         self.assertEqual(session.cursor(), (13, len(YEAR_PROMPT) + 1))
         self.answer(session, "87")
         session.wait_for_text(7, DESTINATION_PROMPT)
@@ -99,15 +91,12 @@ class ReportOnTheScreen(DialogueSession):
         self.answer(session, "scrn:")
         session.wait_for_text(8, SECURITY_PROMPT)
         self.answer(session, "ACME")
-        short_page = {row + 1: text.decode() for row, text in enumerate(WORKED_EXAMPLE_REPORT[:15])}
         # Each table starts on a page of its own: the long-term one waits for Enter first.
-        short_page[25] = "Press ENTER to continue? "
-        self.expect_rows(session, short_page, "the short-term page and its pause")
-        self.assertEqual(session.cursor(), (25, len("Press ENTER to continue? ") + 1))
+        session.wait_for_screen("report_on_screen_short_term", ready=lambda rows: rows[24].startswith(PAUSE))
+        self.assertEqual(session.cursor(), (25, len(PAUSE) + 1))
         session.send("Enter")
-        long_page = {row + 1: text.decode() for row, text in enumerate(WORKED_EXAMPLE_REPORT[15:])}
-        long_page[25] = "Press ENTER to continue? "
-        self.expect_rows(session, long_page, "the long-term page and the last pause")
+        session.wait_for_screen("report_on_screen_long_term",
+                                ready=lambda rows: "Long Term" in rows[0] and rows[24].startswith(PAUSE))
         session.send("Enter")
         self.assertEqual(session.exit_status(), 0)
         before, after = session.stty_before_and_after()
@@ -130,11 +119,7 @@ class ReportOnTheScreen(DialogueSession):
 
         # Five heading lines and twenty detail lines: the screen has scrolled twice, so the
         # page header and its spacer are gone and the twentieth line stands on row 23.
-        first_page = {1: WORKED_EXAMPLE_REPORT[17].decode(), 2: WORKED_EXAMPLE_REPORT[18].decode(),
-                      3: WORKED_EXAMPLE_REPORT[19].decode(), 25: "Press ENTER to continue? "}
-        for day in range(1, 21):
-            first_page[3 + day] = detail(day)
-        self.expect_rows(session, first_page, "twenty detail lines and the pause at row 25")
+        session.wait_for_screen("report_on_screen_twenty_details", ready=lambda rows: rows[24].startswith(PAUSE))
         session.send("Enter")
         rows = session.wait_for(lambda rows: rows[5].rstrip() == detail(21),
                                 what="the 21st detail line under a new header block")
@@ -146,7 +131,6 @@ class ReportOnTheScreen(DialogueSession):
 
 
 HARBOR_LIGHT = os.path.join(EXAMPLES, "harbor-light.txt")
-PAUSE = "Press ENTER to continue? "
 
 
 class ReportToTheConsoleDevice(DialogueSession):

@@ -5,7 +5,7 @@ import unittest
 
 import os
 
-from lotwright_run import START_SCREEN_LINES, TerminalTestCase, start_screen_output
+from lotwright_run import TerminalTestCase, start_screen_output
 
 PROMPT = "Input file spec (filename.ext) or END: "
 TITLE = " " * 28 + "Lotwright"
@@ -14,14 +14,7 @@ TITLE = " " * 28 + "Lotwright"
 class StartScreenAndPrompt(TerminalTestCase):
     def test_start_screen_cell_by_cell_then_enter(self):
         session = self.start_session()
-        rows = session.wait_for(lambda rows: "Press Enter" in rows[19], what="the start screen")
-        expected = [""] * 25
-        expected[3] = START_SCREEN_LINES[0].decode()
-        expected[4] = START_SCREEN_LINES[1].decode()
-        for i in range(7):
-            expected[9 + i] = START_SCREEN_LINES[2 + i].decode()
-        expected[19] = START_SCREEN_LINES[9].decode()
-        self.assertEqual(rows, [row.ljust(80) for row in expected])
+        session.wait_for_screen("start_screen", ready=lambda rows: "Press Enter" in rows[19])
         session.send("Enter")
         rows = session.wait_for_text(5, PROMPT)
         self.assertEqual(rows[0].rstrip(), TITLE)
@@ -48,11 +41,10 @@ class StartScreenAndPrompt(TerminalTestCase):
         session.wait_for_text(5, PROMPT)
         session.type("nosuch.txt")
         session.send("Enter")
-        for message in ("nosuch.txt not found.", "Input file specification is required."):
-            expected = ["" for _ in range(25)]
-            expected[0], expected[3], expected[4] = TITLE, message, PROMPT
-            session.wait_for(lambda rows: [r.rstrip() for r in rows] == [e.rstrip() for e in expected],
-                             what=f"the title, {message!r} at row 4 and the prompt at row 5")
+        # The title, the message at row 4 and the prompt at row 5.
+        for screen, message in (("file_not_found", "nosuch.txt not found."),
+                                ("file_name_required", "Input file specification is required.")):
+            session.wait_for_screen(screen, ready=lambda rows: rows[3].rstrip() == message)
             self.assertEqual(session.cursor(), (5, len(PROMPT) + 1))
             session.send("Enter")
         session.type("END")

@@ -9,13 +9,11 @@
 #include <string_view>
 
 #include "engine/transactions.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_clock.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
-#include "support/console.h"
-#include "support/text_channels.h"
+#include "support/console/console.h"
 
 namespace lotwright::testing {
 
@@ -41,9 +39,11 @@ inline std::string transaction_text(std::string_view date, std::string_view desc
          right(price, 10) + " " + right(shares, 9);
 }
 
-// A console on a fake terminal at 80x25, with a clock and a speaker that record.
-struct ConsoleRig {
-  ConsoleRig() { terminal.link_clock(clock); }
+// A console on a fake terminal at 80x25 (a FakeTerminal, or a terminal derived from it that
+// records more), with a clock and a speaker that record.
+template <class TerminalType>
+struct ConsoleOn {
+  ConsoleOn() { terminal.link_clock(clock); }
 
   // Row 1 to 25 of the screen model, all 80 cells.
   std::string row(int number) const {
@@ -59,22 +59,22 @@ struct ConsoleRig {
 
   FakeClock clock;
   FakeSpeaker speaker;
-  FakeTerminal terminal;
+  TerminalType terminal;
   Console console{terminal, clock, speaker};
 };
 
+using ConsoleRig = ConsoleOn<FakeTerminal>;
+
 // A console with a channel table on an in-memory file system, for reading a transaction
 // file from its channel.
-struct ReadingRig : ConsoleRig {
+struct ReadingRig : ConsoleRig, FakeChannels {
+  ReadingRig() : FakeChannels(console) {}
+
   // Opens a file of these bytes on the transaction channel.
   void open_transactions(std::string contents) {
     files.add_file("/home/user/trades.txt", std::move(contents));
     channels.open_channel("trades.txt", transaction_channel, ChannelMode::input);
   }
-
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels{console, files, printers};
 };
 
 // 80 cells: the text followed by blanks.

@@ -16,7 +16,7 @@
 #include "engine/thresholds.h"
 #include "engine/transaction_reading.h"
 #include "engine_test_support.h"
-#include "support/rounding.h"
+#include "support/numbers/rounding.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "engine/report_writer.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_file_system.h"
-#include "fakes/fake_printers.h"
-#include "fakes/fake_speaker.h"
+#include "engine_test_support.h"
+#include "fakes/fake_channels.h"
 #include "fakes/fake_terminal.h"
-#include "support/console.h"
-#include "support/text_channels.h"
+#include "support/console/console.h"
 
 namespace lotwright::testing {
 
@@ -33,12 +30,8 @@ class PausingTerminal : public FakeTerminal {
   std::vector<host::ScreenFrame> screens_at_keys;
 };
 
-struct ReportBench {
-  ReportBench() {
-    terminal.link_clock(clock);
-    terminal.console = &console;
-    files.add_directory("/home/user");
-  }
+struct ReportBench : ConsoleOn<PausingTerminal>, FakeChannels {
+  ReportBench() : FakeChannels(console) { terminal.console = &console; }
 
   // Both dialogues; each answer is typed with its Enter.
   void ask(std::string_view destination_keys, std::string_view security_keys) {
@@ -52,16 +45,9 @@ struct ReportBench {
   void write(const TermTable& short_term, RowRange short_range, const TermTable& long_term,
              RowRange long_range) {
     write_report(console, channels, settings, short_term, short_range, long_term, long_range);
-    channels.close_channel(2);
+    channels.close_channel(report_channel);
   }
 
-  FakeClock clock;
-  PausingTerminal terminal;
-  FakeSpeaker speaker;
-  Console console{terminal, clock, speaker};
-  FakeFileSystem files;
-  FakePrinters printers;
-  ChannelTable channels{console, files, printers};
   ReportSettings settings;
 };
 

@@ -153,8 +153,6 @@ TEST(ReportWriter, ClassifiesTheDestinationByItsLeadingCharactersOnly) {
     EXPECT_EQ(bench.settings.destination, c.destination);
     EXPECT_EQ(bench.settings.kind, c.kind);
     EXPECT_EQ(bench.settings.page_length, c.page_length);
-    EXPECT_EQ(bench.settings.line_counter, c.page_length);  // the first detail starts a page
-    EXPECT_FALSE(bench.settings.page_started);
     if (c.disk_file) {
       EXPECT_EQ(bench.files.contents_of(*c.disk_file), "");
     } else {

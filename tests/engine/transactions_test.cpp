@@ -14,6 +14,7 @@ namespace lotwright {
 namespace {
 
 using testing::ConsoleRig;
+using testing::failure_of;
 using testing::ReadingRig;
 using testing::screen_row;
 using testing::transaction_text;
@@ -31,17 +32,6 @@ std::vector<std::string> stored_dates(const TransactionLists& lists) {
   for (const auto& lot : lists.purchases) dates.push_back(lot.date);
   for (const auto& sale : lists.liquidations) dates.push_back(sale.date);
   return dates;
-}
-
-// The message of the RunFailure that `action` raises; empty when it raises none.
-template <typename Action>
-std::string failure_of(Action action) {
-  try {
-    action();
-  } catch (const RunFailure& failure) {
-    return std::string(failure.message());
-  }
-  return {};
 }
 
 const std::string faulty_line =

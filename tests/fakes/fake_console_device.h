@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/console_device.h"
+#include "support/channels/console_device.h"
 
 namespace lotwright::testing {
 

@@ -14,10 +14,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "support/number_text.h"
+#include "support/format/template_formatter.h"
+#include "support/format/template_scan.h"
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
-#include "support/template_formatter.h"
-#include "support/template_scan.h"
 
 namespace lotwright::fuzzing {
 namespace {

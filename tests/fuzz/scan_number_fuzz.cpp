@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "support/number_text.h"
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
 
 namespace lotwright::fuzzing {

@@ -29,12 +29,12 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/key_script.h"
-#include "support/console.h"
-#include "support/line_reader.h"
-#include "support/number_text.h"
+#include "support/channels/line_reader.h"
+#include "support/channels/text_channels.h"
+#include "support/console/console.h"
+#include "support/numbers/number_text.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
-#include "support/text_channels.h"
 
 namespace lotwright::fuzzing {
 namespace {

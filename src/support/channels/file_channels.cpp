@@ -1,0 +1,175 @@
+#include "support/channels/file_channels.h"
+
+#include <algorithm>
+
+#include "support/channels/host_failures.h"
+#include "support/channels/line_reader.h"
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+constexpr char sub = 26;
+
+// A host device takes and gives one character at a time.
+constexpr std::size_t device_block = 1;
+
+class FileInput : public InputChannel, private BlockSource {
+ public:
+  FileInput(host::FileSystem& files, host::FileHandle handle, bool device, std::size_t block)
+      : files_(files),
+        handle_(handle),
+        device_(device),
+        reader_(*this, block, LineRules{.sub_ends_text = !device, .line_ends = LineEnds::text}) {}
+  ~FileInput() override {
+    if (open_) files_.close(handle_);
+  }
+
+  bool at_end() override { return reader_.at_end(); }
+  std::string read_line() override { return reader_.read_line(); }
+  void close() override {
+    open_ = false;
+    raise_if_refused(operation(), files_.close(handle_));
+  }
+
+ private:
+  HostOperation operation() const {
+    return device_ ? HostOperation::device_transfer : HostOperation::disk_transfer;
+  }
+  std::size_t read_block(char* into, std::size_t capacity) override {
+    const auto result = files_.read(handle_, into, capacity);
+    raise_if_refused(operation(), result.error);
+    return result.bytes;
+  }
+
+  host::FileSystem& files_;
+  host::FileHandle handle_;
+  bool device_;
+  bool open_ = true;
+  LineReader reader_;
+};
+
+// A disk file for Output: characters gather in the block, which goes to the host when it
+// is full and at the close.
+class DiskOutput : public OutputChannel {
+ public:
+  DiskOutput(host::FileSystem& files, host::FileHandle handle, std::size_t block)
+      : files_(files), handle_(handle), capacity_(block) {
+    block_.reserve(capacity_);
+  }
+  ~DiskOutput() override {
+    if (open_) files_.close(handle_);
+  }
+
+  int column() const override { return column_.column(); }
+  int width() const override { return unlimited_width; }
+  void write(std::string_view text) override {
+    while (!text.empty()) {
+      const auto part = text.substr(0, std::min(capacity_ - block_.size(), text.size()));
+      block_.append(part);
+      column_.count(part);
+      text.remove_prefix(part.size());
+      if (block_.size() == capacity_) write_out();
+    }
+  }
+  void end_line() override { write("\r\n"); }
+  void finish() override { write_out(); }
+  void close() override {
+    open_ = false;
+    raise_if_refused(HostOperation::disk_transfer, files_.close(handle_));
+  }
+
+ private:
+  // The old contents go at the first write-out, even of an empty block, so that a file
+  // closed with nothing written is left empty. A failed block is dropped; the file keeps
+  // what the host took.
+  void write_out() {
+    struct DropBlock {
+      std::string& block;
+      ~DropBlock() { block.clear(); }
+    } drop{block_};
+    if (empty_on_first_write_) {
+      raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
+      empty_on_first_write_ = false;
+    }
+    if (block_.empty()) return;
+    const auto result = files_.write(handle_, block_.data(), block_.size());
+    raise_if_refused(HostOperation::disk_transfer, result.error);
+    if (result.bytes < block_.size()) throw RunFailure(FailureNumber::disk_full);
+  }
+
+  host::FileSystem& files_;
+  host::FileHandle handle_;
+  std::size_t capacity_;
+  std::string block_;
+  bool empty_on_first_write_ = true;
+  bool open_ = true;
+  ColumnCount column_;
+};
+
+// A host device for Output: the characters of each write operation go out before it
+// returns; SUB is never written.
+class DeviceOutput : public OutputChannel {
+ public:
+  DeviceOutput(host::FileSystem& files, host::FileHandle handle) : files_(files), handle_(handle) {}
+  ~DeviceOutput() override {
+    if (open_) files_.close(handle_);
+  }
+
+  int column() const override { return column_.column(); }
+  int width() const override { return unlimited_width; }
+  void write(std::string_view text) override {
+    column_.count(text);
+    std::string bytes(text);
+    std::erase(bytes, sub);
+    if (bytes.empty()) return;
+    const auto result = files_.write(handle_, bytes.data(), bytes.size());
+    raise_if_refused(HostOperation::device_transfer, result.error);
+    if (result.bytes < bytes.size()) throw RunFailure(FailureNumber::device_io_error);
+  }
+  void end_line() override { write("\r\n"); }
+  void finish() override {}
+  void close() override {
+    open_ = false;
+    raise_if_refused(HostOperation::device_transfer, files_.close(handle_));
+  }
+
+ private:
+  host::FileSystem& files_;
+  host::FileHandle handle_;
+  bool open_ = true;
+  ColumnCount column_;
+};
+
+}  // namespace
+
+OpenedInput open_file_for_input(host::FileSystem& files, const std::string& path,
+                                std::size_t block_size) {
+  const auto opened = files.open_for_reading(path);
+  raise_if_refused(HostOperation::open_for_input, opened.error);
+  if (opened.is_device) {
+    return {ChannelKind::host_device,
+            std::make_unique<FileInput>(files, opened.handle, true, device_block)};
+  }
+  return {ChannelKind::disk_file,
+          std::make_unique<FileInput>(files, opened.handle, false, block_size), opened.identity};
+}
+
+OpenedOutput open_file_for_output(host::FileSystem& files, const std::string& path,
+                                  std::size_t block_size) {
+  auto opened = files.open_for_writing(path);
+  if (opened.error == host::HostError::missing_file) {
+    raise_if_refused(HostOperation::create_for_output, files.create_file(path));
+    opened = files.open_for_writing(path);
+    raise_if_refused(HostOperation::reopen_for_output, opened.error);
+  } else {
+    raise_if_refused(HostOperation::open_for_output, opened.error);
+  }
+  if (opened.is_device) {
+    return {ChannelKind::host_device, std::make_unique<DeviceOutput>(files, opened.handle)};
+  }
+  return {ChannelKind::disk_file, std::make_unique<DiskOutput>(files, opened.handle, block_size),
+          opened.identity};
+}
+
+}  // namespace lotwright

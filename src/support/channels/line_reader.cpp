@@ -1,0 +1,143 @@
+#include "support/channels/line_reader.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+constexpr char nul = 0;
+constexpr char lf = 10;
+constexpr char cr = 13;
+constexpr char sub = 26;
+
+// The characters that stop the scan of a block: the rest are copied into the line as runs.
+constexpr std::array<bool, 256> stops(bool with_sub) {
+  std::array<bool, 256> table{};
+  table[nul] = table[lf] = table[cr] = true;
+  table[sub] = with_sub;
+  return table;
+}
+constexpr auto stops_with_sub = stops(true);
+constexpr auto stops_without_sub = stops(false);
+
+// Whether a byte of the word is below 27, as every stop is (NUL, LF, CR, SUB); exact for
+// the word as a whole, though the bytes after the first such byte may be flagged too.
+bool has_byte_below_27(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  return ((word - ones * 27) & ~word & high_bits) != 0;
+}
+
+// The first stop in [from, end), or end. Text runs are skipped a word at a time.
+const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
+  while (end - from >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    if (has_byte_below_27(word)) {
+      for (int i = 0; i < 8; ++i) {
+        if (table[static_cast<unsigned char>(from[i])]) return from + i;
+      }
+    }
+    from += 8;
+  }
+  while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
+  return from;
+}
+
+}  // namespace
+
+LineReader::LineReader(BlockSource& source, std::size_t capacity, LineRules rules)
+    : source_(source), rules_(rules), capacity_(capacity), block_(new char[capacity]) {}
+
+bool LineReader::next_available() {
+  if (!more_data_) return false;
+  if (position_ == filled_) {
+    position_ = 0;
+    filled_ = source_.read_block(block_.get(), capacity_);
+    if (filled_ == 0) {
+      more_data_ = false;
+      return false;
+    }
+  }
+  // SUB is not taken: it stays the next character, and the end is met from now on.
+  if (rules_.sub_ends_text && block_[position_] == sub) {
+    more_data_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool LineReader::at_end() {
+  return !next_available();
+}
+
+std::string LineReader::read_line() {
+  if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
+  std::string line;
+  line_bytes_ = 0;
+  try {
+    take_line(line);
+  } catch (const std::bad_alloc&) {
+    throw RunFailure(FailureNumber::out_of_string_space);
+  }
+  return line;
+}
+
+void LineReader::append(std::string& line, const char* from, std::size_t count) {
+  count_toward_limit(count);
+  line.append(from, count);
+}
+
+void LineReader::count_toward_limit(std::size_t bytes) {
+  if (bytes > longest_line - line_bytes_) throw RunFailure(FailureNumber::illegal_function_call);
+  line_bytes_ += bytes;
+}
+
+void LineReader::take_line(std::string& line) {
+  const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
+  while (next_available()) {
+    const char* start = block_.get() + position_;
+    const char* stop = find_stop(start, block_.get() + filled_, table);
+    append(line, start, static_cast<std::size_t>(stop - start));
+    position_ = static_cast<std::size_t>(stop - block_.get());
+    if (position_ == filled_) continue;
+    // A SUB is left where it is for next_available to meet.
+    switch (*stop) {
+      case cr:
+        ++position_;
+        if (rules_.line_ends == LineEnds::text && next_available() && block_[position_] == lf) {
+          ++position_;
+        }
+        return;
+      case lf:
+        if (rules_.line_ends == LineEnds::text) {
+          ++position_;
+          return;
+        }
+        // From the keyboard the LF stays, with the LFs right after it and one CR after
+        // them, which then does not end the line.
+        do {
+          append(line, &lf, 1);
+          ++position_;
+        } while (next_available() && block_[position_] == lf);
+        if (next_available() && block_[position_] == cr) {
+          append(line, &cr, 1);
+          ++position_;
+        }
+        break;
+      case nul:
+        count_toward_limit(1);  // dropped, but read: endless NULs still end the line
+        ++position_;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace lotwright

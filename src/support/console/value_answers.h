@@ -1,0 +1,18 @@
+// Value answers: console questions whose answer must be exactly one text or one 16-bit
+// integer; an answer that cannot be read is refused with "Redo from start" and asked again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/console/console.h"
+
+namespace lotwright {
+
+enum class QuestionMark : bool { no = false, yes = true };
+
+std::string ask_text(Console& console, std::string_view prompt, QuestionMark question_mark);
+std::int16_t ask_integer(Console& console, std::string_view prompt, QuestionMark question_mark);
+
+}  // namespace lotwright

@@ -1,0 +1,87 @@
+// ExtendedFloat: a binary floating-point value with a 64-bit significand, every operation
+// rounded to nearest with ties to even. It is the working precision of number scanning,
+// cent rounding and decimal formatting, and it is the same on every CPU: it never uses
+// long double.
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <cstdint>
+
+#include "support/numbers/uint128.h"
+
+namespace lotwright {
+
+// Values are finite and signed (zero too, with the sign rules of binary floating point under
+// rounding to nearest). The exponent range is that of int, far wider than any value of the
+// program needs; there are no infinities, no NaN and no subnormal values.
+class ExtendedFloat {
+ public:
+  constexpr ExtendedFloat() = default;  // +0
+
+  static ExtendedFloat from_double(double x);         // exact; x must be finite
+  static ExtendedFloat from_int64(std::int64_t n);    // exact
+  static ExtendedFloat from_uint64(std::uint64_t n);  // exact
+  // negative * significand * 2^exponent, rounded to 64 bits when it is wider.
+  static constexpr ExtendedFloat from_parts(bool negative, std::uint64_t significand,
+                                            int exponent) {
+    ExtendedFloat result;
+    result.negative_ = negative;
+    if (significand == 0) return result;
+    const int shift = std::countl_zero(significand);
+    result.significand_ = significand << shift;
+    result.exponent_ = exponent - shift;
+    return result;
+  }
+
+  friend ExtendedFloat operator+(const ExtendedFloat& a, const ExtendedFloat& b);
+  friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
+  // Defined here so that the scanner's products are inlined.
+  friend ExtendedFloat operator*(const ExtendedFloat& a, const ExtendedFloat& b) {
+    constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+    ExtendedFloat result;
+    result.negative_ = a.negative_ != b.negative_;
+    if (a.is_zero() || b.is_zero()) return result;
+    // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128): at most
+    // one place to normalize, then the low half decides the rounding.
+    Uint128 product = multiply_64x64(a.significand_, b.significand_);
+    result.exponent_ = a.exponent_ + b.exponent_ + 64;
+    if ((product.high & top_bit) == 0) {
+      product = shift_left(product, 1);
+      --result.exponent_;
+    }
+    result.significand_ = product.high;
+    if (product.low > top_bit || (product.low == top_bit && (product.high & 1) != 0)) {
+      if (++result.significand_ == 0) {  // carried out of 64 bits: 2^64 = 2^63 * 2
+        result.significand_ = top_bit;
+        ++result.exponent_;
+      }
+    }
+    return result;
+  }
+  // b must not be zero.
+  friend ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b);
+  ExtendedFloat operator-() const;
+
+  ExtendedFloat floor() const;  // toward minus infinity
+  friend std::partial_ordering operator<=>(const ExtendedFloat& a, const ExtendedFloat& b);
+  friend bool operator==(const ExtendedFloat& a, const ExtendedFloat& b);
+
+  // The nearest double, ties to even, subnormals included; an infinity with the value's
+  // sign when its magnitude is 2^1024 - 2^970 or more (callers decide whether that fails).
+  double to_double() const;
+
+  bool is_zero() const { return significand_ == 0; }
+  bool is_negative() const { return negative_; }
+  // value = significand * 2^exponent, with the top bit of significand set unless zero.
+  std::uint64_t significand() const { return significand_; }
+  int exponent() const { return exponent_; }
+
+ private:
+  // In this order the value fits in 16 bytes and travels in two registers.
+  std::uint64_t significand_ = 0;
+  int exponent_ = 0;
+  bool negative_ = false;
+};
+
+}  // namespace lotwright

@@ -1,0 +1,23 @@
+// The one conversion of text to numbers: a scanner that reads a decimal or "&"-prefixed
+// number exactly to the last bit of the double, and rounding to a 16-bit integer.
+// Failures: "Overflow" and "Type mismatch" as RunFailure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "support/numbers/number_scan.h"
+
+namespace lotwright {
+
+// Reads one number from `start`: spaces, tabs and line feeds before it are skipped; "&"
+// begins a prefixed number, anything else a decimal one. A text where no number starts
+// gives 0, with `end` after what was taken (leading blanks, a lone sign or point, ...).
+NumberScan scan_number(std::string_view text, std::size_t start = 0);
+// The value of scan_number(text, 0); whatever follows the number is ignored.
+double parse_number(std::string_view text);
+// Nearest integer, halves to even; "Overflow" outside -32768..32767.
+std::int16_t round_to_int16(double x);
+
+}  // namespace lotwright
