@@ -51,8 +51,8 @@ constexpr bool is_blank_within_number(char c) {
 // What the full steps would still take after the digits and blanks: a digit, a point, an
 // exponent letter or a type suffix. Any other character, or the end, ends the number.
 constexpr bool goes_on(char c) {
-  return digit_of(c) < 10 || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' ||
-         c == '#' || c == '!' || c == '%' || c == '&';
+  return digit_of(c) < 10 || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '#' ||
+         c == '!' || c == '%' || c == '&';
 }
 
 }  // namespace
