@@ -89,6 +89,18 @@ TEST(ShortDecimal, TakesTheShortPlainDecimalsAndNothingElse) {
       {".", false},
       {"$100", false},
       {"\r5", false},
+      // Eight characters, the number filling the last bytes of the text.
+      {"12345.67", true},
+      {"-1234.56", true},
+      {"+0000001", true},
+      {"1234567.", true},
+      {"1234-567", true},  // the number ends at the sign
+      {"1234 567", false},
+      {"1.2.3456", false},
+      {"123.4567", false},
+      {"--123456", false},
+      {"12345,67", true},
+      {"1234567\xB0", true},
   };
   for (const auto& c : cases) {
     const auto quick = scan_short_decimal(c.text, 0);
@@ -105,14 +117,24 @@ TEST(ShortDecimal, ReadsFromTheStartItIsGiven) {
   EXPECT_EQ(quick->end, 10u);
 }
 
-// Every text of up to six digits with zero to three decimals.
+// Every text of up to six digits with zero to three decimals, alone and right-aligned in a
+// column of 9 (unsigned) or 10 (signed) characters, where it fills the last bytes.
 TEST(ShortDecimal, GivesTheBitsOfTheFullStepsForEveryShortNumber) {
   for (int decimals = 0; decimals <= 3; ++decimals) {
     for (std::uint64_t n = 0; n < every_up_to; ++n) {
-      const std::string text = decimal_text(n, decimals);
-      const auto quick = scan_short_decimal(text, 0);
-      ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
-      ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick));
+      const std::string bare = decimal_text(n, decimals);
+      const std::string signed_text = (n % 2 == 0 ? "-" : "+") + bare;
+      const std::string column = std::string(9 - bare.size(), ' ') + bare + " " +
+                                 std::string(10 - signed_text.size(), ' ') + signed_text;
+      for (const auto& [text, start] :
+           {std::pair{std::string_view(bare), std::size_t{0}},
+            std::pair{std::string_view(column).substr(0, 9), 9 - bare.size()},
+            std::pair{std::string_view(column).substr(10), 10 - signed_text.size()}}) {
+        const auto quick = scan_short_decimal(text, start);
+        ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
+        ASSERT_EQ(quick->end, text.size()) << "«" << text << "»";
+        ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, start));
+      }
     }
   }
 }
@@ -180,11 +202,13 @@ TEST(ShortDecimal, AgreesWithTheFullStepsOnAnyText) {
   for (int i = 0; i < sweep; ++i) {
     std::string text(1 + random() % 20, ' ');
     for (char& c : text) c = characters[random() % characters.size()];
-    const auto quick = scan_short_decimal(text, 0);
+    // Mostly from the start, now and then from inside the text.
+    const std::size_t start = random() % 4 == 0 ? random() % text.size() : 0;
+    const auto quick = scan_short_decimal(text, start);
     if (!quick) continue;
     ++taken;
     try {
-      ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick));
+      ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, start));
     } catch (const RunFailure& failure) {
       FAIL() << "«" << text << "» is taken, but the full steps fail with " << failure.message();
     }
