@@ -89,10 +89,14 @@ class DebianPackage(unittest.TestCase):
         for part in depends:
             with self.subTest(part):
                 self.assertRegex(part, r"^[a-z0-9.+-]+( \(>= [^)]+\))?$")
-        # The C and C++ libraries come with the least versions the program needs.
+        # The C library comes with the least version the program needs, and so does the C++
+        # runtime exactly when the program is linked to it rather than holding it.
         self.assertTrue(any(re.fullmatch(r"libc6 \(>= [^)]+\)", part) for part in depends), depends)
-        self.assertTrue(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
-                        depends)
+        if shutil.which("readelf") is None:
+            self.skipTest("readelf (binutils) is not installed: the program's libraries unknown")
+        needed = output_of("readelf", "-d", BINARY)
+        self.assertEqual(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
+                         "[libstdc++.so.6]" in needed, (depends, needed))
 
     def test_the_contents_their_owner_and_permissions(self):
         examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))
