@@ -60,6 +60,39 @@ ExtendedFloat add_aligned(const ExtendedFloat& a, const ExtendedFloat& b, bool a
   return round_wide(a.is_negative(), sum, a.exponent() - alignment);
 }
 
+// a / b rounded to a 64-bit significand, ties to even; b is not zero. divide_digit(N) gives
+// the quotient and remainder of N / B for the significand B of b, when N.high < B. One 64-bit
+// quotient digit Q of A / B (A, B the significands, both in [2^63, 2^64)), scaled into
+// [2^63, 2^64), and its remainder R < B: the rest of the quotient, R / B, is above, at or
+// below one half exactly as 2R is above, at or below B, which is all that rounding to
+// nearest, ties to even, asks of the bits below Q.
+template <typename DivideDigit>
+ExtendedFloat divide(const ExtendedFloat& a, const ExtendedFloat& b, DivideDigit divide_digit) {
+  const bool negative = a.is_negative() != b.is_negative();
+  if (a.is_zero()) return ExtendedFloat::from_parts(negative, 0, 0);
+  const std::uint64_t dividend = a.significand();
+  const std::uint64_t divisor = b.significand();
+  int exponent = a.exponent() - b.exponent();
+  Uint128 numerator{dividend, 0};  // A * 2^64
+  if (dividend >= divisor) {       // A * 2^63 / B keeps the digit below 2^64
+    numerator = {dividend >> 1, dividend << 63};
+    exponent -= 63;
+  } else {
+    exponent -= 64;
+  }
+  const Quotient64 digit = divide_digit(numerator);
+  const std::uint64_t rest_to_half = divisor - digit.remainder;  // 2R > B: R > B - R
+  std::uint64_t significand = digit.quotient;
+  if (digit.remainder > rest_to_half ||
+      (digit.remainder == rest_to_half && (significand & 1) != 0)) {
+    if (++significand == 0) {  // carried out of 64 bits: 2^64 = 2^63 * 2
+      significand = top_bit;
+      ++exponent;
+    }
+  }
+  return ExtendedFloat::from_parts(negative, significand, exponent);
+}
+
 }  // namespace
 
 ExtendedFloat ExtendedFloat::from_double(double x) {
@@ -106,26 +139,15 @@ ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b) {
 
 ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b) {
   assert(!b.is_zero());
-  const bool negative = a.negative_ != b.negative_;
-  if (a.is_zero()) return ExtendedFloat::from_parts(negative, 0, 0);
-  // Two 64-bit quotient digits of A / B (A, B the significands, both in [2^63, 2^64)): the
-  // first scaled into [2^63, 2^64), the second from its remainder; the last remainder
-  // becomes the sticky bit. 128 bits of quotient leave ample room for the rounding.
-  const std::uint64_t dividend = a.significand_;
-  const std::uint64_t divisor = b.significand_;
-  int exponent = a.exponent_ - b.exponent_;
-  Uint128 numerator{dividend, 0};  // A * 2^64
-  if (dividend >= divisor) {       // A * 2^63 / B keeps the first digit below 2^64
-    numerator = {dividend >> 1, dividend << 63};
-    exponent -= 127;
-  } else {
-    exponent -= 128;
-  }
-  const Quotient64 first = divide_128_by_64(numerator, divisor);
-  const Quotient64 second = divide_128_by_64(Uint128{first.remainder, 0}, divisor);
-  Uint128 quotient{first.quotient, second.quotient};
-  if (second.remainder != 0) quotient.low |= 1;
-  return round_wide(negative, quotient, exponent);
+  return divide(a, b, [divisor = b.significand()](Uint128 numerator) {
+    return divide_128_by_64(numerator, divisor);
+  });
+}
+
+ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedDivisor& b) {
+  return divide(a, b.value(), [&prepared = b.prepared_](Uint128 numerator) {
+    return divide_128_by_prepared(numerator, prepared);
+  });
 }
 
 ExtendedFloat ExtendedFloat::floor() const {

@@ -71,17 +71,33 @@ class ExtendedFloat {
   // sign when its magnitude is 2^1024 - 2^970 or more (callers decide whether that fails).
   double to_double() const;
 
-  bool is_zero() const { return significand_ == 0; }
-  bool is_negative() const { return negative_; }
+  constexpr bool is_zero() const { return significand_ == 0; }
+  constexpr bool is_negative() const { return negative_; }
   // value = significand * 2^exponent, with the top bit of significand set unless zero.
-  std::uint64_t significand() const { return significand_; }
-  int exponent() const { return exponent_; }
+  constexpr std::uint64_t significand() const { return significand_; }
+  constexpr int exponent() const { return exponent_; }
 
  private:
   // In this order the value fits in 16 bytes and travels in two registers.
   std::uint64_t significand_ = 0;
   int exponent_ = 0;
   bool negative_ = false;
+};
+
+// A divisor for many divisions, with the reciprocal of its significand worked out once:
+// a / divisor is exactly a / divisor.value(), by products instead of a hardware division.
+class ExtendedDivisor {
+ public:
+  // value must not be zero.
+  constexpr explicit ExtendedDivisor(const ExtendedFloat& value)
+      : value_(value), prepared_(prepare_divisor(value.significand())) {}
+
+  constexpr const ExtendedFloat& value() const { return value_; }
+  friend ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedDivisor& b);
+
+ private:
+  ExtendedFloat value_;
+  PreparedDivisor prepared_;
 };
 
 }  // namespace lotwright
