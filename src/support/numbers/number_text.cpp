@@ -13,7 +13,7 @@ namespace lotwright {
 NumberScan scan_number(std::string_view text, std::size_t start) {
   std::size_t i = std::min(start, text.size());
   // Spaces first: they are what right-aligned columns begin with.
-  while (i < text.size() && text[i] == ' ') ++i;
+  i = short_decimal::skip_spaces(text, i);
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   if (i < text.size() && text[i] == '&') return scan_prefixed_number(text, i);
   if (short_decimals_divide_once) {
