@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <limits>
 
 #include "support/numbers/uint128.h"
@@ -60,57 +59,7 @@ ExtendedFloat add_aligned(const ExtendedFloat& a, const ExtendedFloat& b, bool a
   return round_wide(a.is_negative(), sum, a.exponent() - alignment);
 }
 
-// a / b rounded to a 64-bit significand, ties to even; b is not zero. divide_digit(N) gives
-// the quotient and remainder of N / B for the significand B of b, when N.high < B. One 64-bit
-// quotient digit Q of A / B (A, B the significands, both in [2^63, 2^64)), scaled into
-// [2^63, 2^64), and its remainder R < B: the rest of the quotient, R / B, is above, at or
-// below one half exactly as 2R is above, at or below B, which is all that rounding to
-// nearest, ties to even, asks of the bits below Q.
-template <typename DivideDigit>
-ExtendedFloat divide(const ExtendedFloat& a, const ExtendedFloat& b, DivideDigit divide_digit) {
-  const bool negative = a.is_negative() != b.is_negative();
-  if (a.is_zero()) return ExtendedFloat::from_parts(negative, 0, 0);
-  const std::uint64_t dividend = a.significand();
-  const std::uint64_t divisor = b.significand();
-  int exponent = a.exponent() - b.exponent();
-  Uint128 numerator{dividend, 0};  // A * 2^64
-  if (dividend >= divisor) {       // A * 2^63 / B keeps the digit below 2^64
-    numerator = {dividend >> 1, dividend << 63};
-    exponent -= 63;
-  } else {
-    exponent -= 64;
-  }
-  const Quotient64 digit = divide_digit(numerator);
-  const std::uint64_t rest_to_half = divisor - digit.remainder;  // 2R > B: R > B - R
-  std::uint64_t significand = digit.quotient;
-  if (digit.remainder > rest_to_half ||
-      (digit.remainder == rest_to_half && (significand & 1) != 0)) {
-    if (++significand == 0) {  // carried out of 64 bits: 2^64 = 2^63 * 2
-      significand = top_bit;
-      ++exponent;
-    }
-  }
-  return ExtendedFloat::from_parts(negative, significand, exponent);
-}
-
 }  // namespace
-
-ExtendedFloat ExtendedFloat::from_double(double x) {
-  assert(std::isfinite(x));
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const bool negative = (bits >> 63) != 0;
-  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased_exponent == 0) return from_parts(negative, fraction, -1074);  // zero, subnormal
-  return from_parts(negative, fraction | (std::uint64_t{1} << 52), biased_exponent - 1075);
-}
-
-ExtendedFloat ExtendedFloat::from_int64(std::int64_t n) {
-  // The magnitude in unsigned arithmetic, so that the most negative value has one too.
-  const auto magnitude =
-      n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  return from_parts(n < 0, magnitude, 0);
-}
 
 ExtendedFloat ExtendedFloat::from_uint64(std::uint64_t n) {
   return from_parts(false, n, 0);
@@ -139,14 +88,8 @@ ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b) {
 
 ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b) {
   assert(!b.is_zero());
-  return divide(a, b, [divisor = b.significand()](Uint128 numerator) {
+  return extended_float_detail::divide(a, b, [divisor = b.significand()](Uint128 numerator) {
     return divide_128_by_64(numerator, divisor);
-  });
-}
-
-ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedDivisor& b) {
-  return divide(a, b.value(), [&prepared = b.prepared_](Uint128 numerator) {
-    return divide_128_by_prepared(numerator, prepared);
   });
 }
 
