@@ -145,6 +145,7 @@ class Converter {
     std::string file(guide_line);
     file += line_end;
     for (const std::size_t i : order) {
+      if (!restatements.of_trade[i].computable) continue;
       TradeLine written = write_trade_line(trades_[i], restatements.of_trade[i]);
       for (std::string& text : written.problems) problem(trades_[i].line, std::move(text));
       if (written.line) file += *written.line + std::string(line_end);

@@ -131,17 +131,25 @@ RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns
   TradeKind kind = TradeKind::purchase;
   if (action) {
     kind = *action == RowAction::sale ? TradeKind::sale : TradeKind::purchase;
-  } else if (amount && shares && !row.unknown_action) {
-    const bool amount_negative = amount->negative, shares_negative = shares->negative;
-    const bool amount_positive = !amount_negative && !is_zero(*amount);
-    const bool shares_positive = !shares_negative && !is_zero(*shares);
-    if ((amount_negative && shares_positive) || (shares_negative && amount_positive)) {
-      row.problems.push_back("the amount " + quoted(row.field(ColumnRole::amount)) +
-                             " and the shares " + quoted(row.field(ColumnRole::shares)) +
-                             " have different signs, and no action tells whether the row is a "
-                             "purchase or a sale");
+    // Sales come with either sign, and purchases with a negative amount (money paid out),
+    // but negative shares are never bought.
+    if (kind == TradeKind::purchase && shares && shares->negative) {
+      row.problems.push_back("the action " + quoted(row.field(ColumnRole::action)) +
+                             " buys, but the shares " + quoted(row.field(ColumnRole::shares)) +
+                             " are negative");
     }
-    if (amount_negative || shares_negative) kind = TradeKind::sale;
+  } else if (amount && shares && !row.unknown_action) {
+    // Negative shares are a sale whatever the amount's sign. Positive shares for a negative
+    // amount are a purchase paid for in some exports and a sale in others: not guessed.
+    if (shares->negative || (is_zero(*shares) && amount->negative)) {
+      kind = TradeKind::sale;
+    } else if (amount->negative && !is_zero(*shares)) {
+      row.problems.push_back("the amount " + quoted(row.field(ColumnRole::amount)) +
+                             " is negative and the shares " +
+                             quoted(row.field(ColumnRole::shares)) +
+                             " are positive, and no action tells whether the row is a purchase "
+                             "or a sale");
+    }
   }
   if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
   return {ExportTrade{record.line, *day, kind, absolute(*amount), absolute(*price),

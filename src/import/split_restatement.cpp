@@ -43,6 +43,7 @@ Restatements restate_for_splits(const std::vector<ExportTrade>& trades,
             {trade.line,
              "the ratios of the splits after the trade multiply to more than can be "
              "computed exactly"});
+        restatement.computable = false;
         break;
       }
       restatement.factor = *factor;

@@ -15,8 +15,9 @@
 namespace lotwright::importer {
 
 struct TradeRestatement {
-  Fraction factor{1, 1};  // new shares per share as traded
-  std::string splits;     // "the split of line 9 (2:1)", empty when no split follows
+  Fraction factor{1, 1};   // new shares per share as traded
+  std::string splits;      // "the split of line 9 (2:1)", empty when no split follows
+  bool computable = true;  // false when the ratios' product is too large to hold exactly
 };
 
 struct Restatements {

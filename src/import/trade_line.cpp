@@ -8,8 +8,9 @@
 namespace lotwright::importer {
 namespace {
 
-std::string does_not_fit(std::string_view column, std::size_t width) {
-  return "does not fit the " + std::to_string(width) + " characters of the " + std::string(column) +
+// "fit the 9 characters of the shares column", after "does not" or "do not".
+std::string fit(std::string_view column, std::size_t width) {
+  return "fit the " + std::to_string(width) + " characters of the " + std::string(column) +
          " column";
 }
 
@@ -22,8 +23,8 @@ class LineWriter {
     const ExactDecimal amount = signed_value(trade_.amount);
     const auto text = number_text_for(amount, amount_width, money_decimals);
     if (!text) {
-      problems.push_back("the amount " + decimal_text(amount) + " " +
-                         does_not_fit("amount", amount_width));
+      problems.push_back("the amount " + decimal_text(amount) + " does not " +
+                         fit("amount", amount_width));
     }
     return column(text, "amount", amount);
   }
@@ -34,8 +35,8 @@ class LineWriter {
     const auto fitted = restated ? price_for_column(*restated) : std::nullopt;
     if (!fitted) {
       problems.push_back("the price " + decimal_text(trade_.price) +
-                         restated_as(restated, "comes", false) +
-                         does_not_fit("price", price_width));
+                         restated_as(restated, "comes", false) + "does not " +
+                         fit("price", price_width));
       return {};
     }
     return column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
@@ -47,14 +48,16 @@ class LineWriter {
     const std::string traded = decimal_text(signed_value(trade_.shares));
     if (!exact) {
       problems.push_back("the shares " + traded + restated_as(restated, "come", true) +
-                         "which no decimal writes exactly");
+                         "no decimal writes exactly");
       return {};
     }
     const ExactDecimal shares = signed_value(*exact);
     const auto text = number_text_for(shares, shares_width, 0);
     if (!text) {
-      problems.push_back("the shares " + traded + restated_as(restated, "come", true) +
-                         does_not_fit("shares", shares_width));
+      // The shares do not fit; restated, the value they come to does not.
+      const std::string verb = restatement_.splits.empty() ? "do not " : "does not ";
+      problems.push_back("the shares " + traded + restated_as(restated, "come", true) + verb +
+                         fit("shares", shares_width));
     }
     return column(text, "shares", shares);
   }
