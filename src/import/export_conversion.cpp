@@ -93,8 +93,11 @@ class Converter {
       return finish();
     }
 
-    for (auto row = header + 1; row != rows.end(); ++row) read_row(**row);
-    check_symbols();
+    const std::vector<const CsvRecord*> data(header + 1, rows.end());
+    // A choice of security to make comes before the faults of rows that may not be kept.
+    if (!settings_.symbol && several_symbols(data)) return finish();
+    for (const CsvRecord* row : data) read_row(*row);
+    if (settings_.symbol && kept_rows_ == 0) no_row_of_the_symbol();
     if (!problems_.empty()) return finish();
     if (trades_.empty() && splits_.empty()) problem(0, "holds no trades");
     return write_trades();
@@ -111,10 +114,10 @@ class Converter {
                                " fields, the header " + std::to_string(columns_.field_count));
       return;
     }
-    if (const auto symbol_column = columns_.of(ColumnRole::symbol)) {
-      const std::string_view symbol = trimmed(record.fields[*symbol_column]);
+    if (settings_.symbol) {
+      const std::string_view symbol = trimmed(record.fields[*columns_.of(ColumnRole::symbol)]);
       symbols_.add(symbol);
-      if (settings_.symbol && !same_words(symbol, *settings_.symbol)) return;
+      if (!same_words(symbol, *settings_.symbol)) return;
     }
     ++kept_rows_;
     RowReading reading = read_export_row(record, columns_, settings_.dates);
@@ -123,16 +126,25 @@ class Converter {
     if (auto* split = std::get_if<ExportSplit>(&reading.entry)) splits_.push_back(*split);
   }
 
-  void check_symbols() {
-    if (settings_.symbol) {
-      if (kept_rows_ > 0) return;
-      std::string text = "holds no row of the symbol " + *settings_.symbol;
-      if (!symbols_.symbols().empty()) text += "; its symbols are " + symbols_.text();
-      problem(0, std::move(text));
-    } else if (symbols_.symbols().size() > 1) {
-      problem(0, "holds the trades of several securities (" + symbols_.text() +
-                     "); choose one with --symbol");
+  // Whether the rows name several securities, which is then the problem noted.
+  bool several_symbols(const std::vector<const CsvRecord*>& data) {
+    const auto symbol_column = columns_.of(ColumnRole::symbol);
+    if (!symbol_column) return false;
+    for (const CsvRecord* record : data) {
+      if (record->fields.size() == columns_.field_count) {
+        symbols_.add(trimmed(record->fields[*symbol_column]));
+      }
     }
+    if (symbols_.symbols().size() < 2) return false;
+    problem(0, "holds the trades of several securities (" + symbols_.text() +
+                   "); choose one with --symbol");
+    return true;
+  }
+
+  void no_row_of_the_symbol() {
+    std::string text = "holds no row of the symbol " + *settings_.symbol;
+    if (!symbols_.symbols().empty()) text += "; its symbols are " + symbols_.text();
+    problem(0, std::move(text));
   }
 
   Conversion write_trades() {

@@ -119,6 +119,8 @@ RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns
                            const DateFormat& dates) {
   RowReader row(record, columns);
   const std::optional<RowAction> action = row.action();
+  // A row of no action this reads is no trade, whatever its other fields hold.
+  if (row.unknown_action) return {std::monostate{}, std::move(row.problems)};
   const std::optional<CalendarDay> day = row.day(dates);
   if (action == RowAction::split) return read_split(row, day, columns, record.line);
 
@@ -138,7 +140,7 @@ RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns
                              " buys, but the shares " + quoted(row.field(ColumnRole::shares)) +
                              " are negative");
     }
-  } else if (amount && shares && !row.unknown_action) {
+  } else if (amount && shares) {
     // Negative shares are a sale whatever the amount's sign. Positive shares for a negative
     // amount are a purchase paid for in some exports and a sale in others: not guessed.
     if (shares->negative || (is_zero(*shares) && amount->negative)) {

@@ -65,18 +65,20 @@ std::vector<std::string> transaction_line_problems(std::string_view line) {
   }
   if (!problems.empty()) return problems;
   const auto [amount, price, shares] = values;
-  const std::string leaves_out = ", and lotwright would leave the trade out";
+  constexpr std::string_view is_left_out =
+      " is less than 0.005 in size, and lotwright would leave the trade out";
+  constexpr std::string_view are_left_out =
+      " are less than 0.005 in size, and lotwright would leave the trade out";
   if (std::fabs(amount) < money_threshold) {
-    problems.push_back("the amount " + shown(line, amount_place) + " is less than 0.005 in size" +
-                       leaves_out);
+    problems.push_back("the amount " + shown(line, amount_place) + std::string(is_left_out));
   }
   if (std::fabs(price) < money_threshold) {
-    problems.push_back("the price " + shown(line, price_place) + " is less than 0.005 in size" +
-                       leaves_out);
+    problems.push_back("the price " + shown(line, price_place) + std::string(is_left_out));
   }
+  // Shares from 0.0005 to 0.005 in size pass the first test of the program and are then
+  // neither a sale nor a purchase; smaller ones are skipped at once.
   if (!(shares < sale_threshold || shares > purchase_threshold)) {
-    problems.push_back("the shares " + shown(line, shares_place) + " are less than 0.005 in size" +
-                       leaves_out);
+    problems.push_back("the shares " + shown(line, shares_place) + std::string(are_left_out));
   }
   if ((shares < 0 && amount > 0) || (shares > 0 && amount < 0)) {
     problems.push_back(

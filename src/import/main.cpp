@@ -1,5 +1,7 @@
 // lotwright-import's entry: reads the command line, converts the export, and writes the
-// transaction file to standard output or to the file -o names, or names every problem.
+// transaction file to standard output or to the file -o names, or names every problem. A
+// write that the system refuses (a pipe without a reader, the limit on the size of files)
+// comes back as a failed write to report, never as a signal that ends the run unheard.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -8,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/held_write_signals.h"
 #include "import/export_conversion.h"
 #include "import/export_files.h"
 #include "import/import_command_line.h"
@@ -70,6 +73,7 @@ int run(const lotwright::importer::ImportRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const lotwright::host::HeldWriteSignals held_write_signals;
   try {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto request = lotwright::importer::read_import_arguments(arguments);
