@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Runs the whole program in stream mode on the largest input the limits allow (100
-purchases and 100 sales, all matched) and on a large file whose lines are all read and
-ignored, and prints wall time, CPU time and peak memory of each. Never fails on figures."""
+purchases and 100 sales, all matched), beside /bin/true, the floor of any process; and on two
+large files whose lines are all read and then ignored, comment lines that hold no numbers and
+trade lines whose three numbers are read and checked, beside `dd bs=512` reading the same
+file, which is the ceiling for reading in blocks of 512 bytes. Prints wall time, CPU time and
+peak memory of each, and the ratios to the baselines. Never fails on figures."""
 
 import os
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -13,10 +17,12 @@ import time
 
 BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright")
 LARGE_FILE_MB = int(os.environ.get("LOTWRIGHT_BENCH_MB", "100"))
+WHOLE_RUNS = 200
+LARGE_FILE_RUNS = 5
 
 
-def line(date, amount, price, shares):
-    return b"%-6s %-21s %10s %10s %9s\r\n" % (date, b"TRADE", amount, price, shares)
+def line(date, amount, price, shares, description=b"TRADE"):
+    return b"%-6s %-21s %10s %10s %9s\r\n" % (date, description, amount, price, shares)
 
 
 def largest_input():
@@ -32,10 +38,14 @@ def largest_input():
     return b"".join(purchases + sales)
 
 
-def write_ignored_lines(path, megabytes):
+COMMENT_LINE = b"; a comment line that is long enough to be read but holds no numbers at all\r\n"
+# Read, its numbers converted and checked, then ignored: shares from 0.0005 to 0.005 in size.
+SMALL_LOT_LINE = line(b"870115", b"10.00", b"5.00", b"0.003", b"IGNORED SMALL LOT")
+
+
+def write_lines(path, text_line, megabytes):
     """Written a block at a time: a forked child counts the parent's memory in its peak."""
-    heading = b"; a comment line that is long enough to be read but holds no numbers at all\r\n"
-    block = heading * (1024 * 1024 // len(heading))
+    block = text_line * (1024 * 1024 // len(text_line))
     with open(path, "wb") as f:
         for _ in range(megabytes):
             f.write(block)
@@ -50,6 +60,37 @@ def peak_memory_kib(pid):
     except OSError:
         pass
     return 0
+
+
+def cpu_of_runs(argv, keys_path, runs):
+    """The CPU time of each of `runs` runs of argv, its standard input the file keys_path,
+    its standard output discarded; each child's own resource usage, from its exec to its
+    end."""
+    times = []
+    for _ in range(runs):
+        keys = os.open(keys_path, os.O_RDONLY)
+        discard = os.open(os.devnull, os.O_WRONLY)
+        try:
+            pid = os.posix_spawn(argv[0], argv, os.environ,
+                                 file_actions=[(os.POSIX_SPAWN_DUP2, keys, 0),
+                                               (os.POSIX_SPAWN_DUP2, discard, 1)])
+        finally:
+            os.close(keys)
+            os.close(discard)
+        _, _, usage = os.wait4(pid, 0)
+        times.append(usage.ru_utime + usage.ru_stime)
+    return times
+
+
+def measure_dd(path):
+    """Wall and CPU time of dd reading the file in blocks of 512 bytes."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    started = time.monotonic()
+    subprocess.run(["dd", f"if={path}", "of=/dev/null", "bs=512"], check=True,
+                   stderr=subprocess.DEVNULL)
+    wall = time.monotonic() - started
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def measure(directory, keys):
@@ -70,6 +111,25 @@ def measure(directory, keys):
     return wall, cpu, peak, program.returncode
 
 
+def large_file(directory, name, text_line, description):
+    """The best of LARGE_FILE_RUNS runs over the file, and of as many runs of dd."""
+    path = os.path.join(directory, name)
+    write_lines(path, text_line, LARGE_FILE_MB)
+    size = os.path.getsize(path)
+    keys = b"\r" + name.encode() + b"\rN\rreport.txt\rBENCH\r"
+    runs, dd_runs = [], []
+    for _ in range(LARGE_FILE_RUNS):  # alternately, so that both see the same machine
+        runs.append(measure(directory, keys))
+        dd_runs.append(measure_dd(path))
+    wall, cpu, peak, status = min(runs, key=lambda r: r[0])
+    dd_wall, dd_cpu = min(dd_runs)
+    print(f"{size / 1e6:.0f} MB of {description}: best of {LARGE_FILE_RUNS}: wall {wall:.3f} s, "
+          f"CPU {cpu:.3f} s, {size / 1e6 / wall:.0f} MB/s, peak memory {peak} KiB, exit {status}")
+    print(f"  dd bs=512 over the same file: wall {dd_wall:.3f} s, CPU {dd_cpu:.3f} s; "
+          f"ratio to dd: wall {wall / dd_wall:.2f}, CPU {cpu / dd_cpu:.2f}")
+    os.remove(path)
+
+
 def main():
     directory = tempfile.mkdtemp(prefix="lotwright-bench-")
     try:
@@ -86,13 +146,25 @@ def main():
         report_lines = report.split(b"\r\n")[:-1]
         print(f"  report: {len(report_lines)} lines, {details} matched pieces")
 
-        path = os.path.join(directory, "ignored.txt")
-        write_ignored_lines(path, LARGE_FILE_MB)
-        size = os.path.getsize(path)
-        wall, cpu, peak, status = measure(directory, b"\rignored.txt\rN\rreport.txt\rBENCH\r")
-        print(f"{size / 1e6:.0f} MB of ignored lines: wall {wall:.3f} s, CPU {cpu:.3f} s, "
-              f"{size / 1e6 / wall:.0f} MB/s (target 200 MB/s), peak memory {peak} KiB, exit {status}")
+        # The floor: the median CPU time of many runs, each run's own, alternating with
+        # /bin/true given the same standard input.
+        keys_path = os.path.join(directory, "keys.txt")
+        with open(keys_path, "wb") as f:
+            f.write(keys)
+        ours, floor = [], []
+        os.chdir(directory)
+        for _ in range(WHOLE_RUNS // 20):
+            ours += cpu_of_runs([BINARY], keys_path, 20)
+            floor += cpu_of_runs(["/bin/true"], keys_path, 20)
+        ours_median, floor_median = statistics.median(ours), statistics.median(floor)
+        print(f"  median CPU of {WHOLE_RUNS} runs: {ours_median * 1000:.2f} ms; /bin/true "
+              f"{floor_median * 1000:.2f} ms; ratio to the floor {ours_median / floor_median:.2f}")
+
+        large_file(directory, "ignored.txt", COMMENT_LINE, "comment lines (no numbers)")
+        large_file(directory, "small_lots.txt", SMALL_LOT_LINE,
+                   "trade lines (three numbers each, read, checked and ignored)")
     finally:
+        os.chdir("/")
         shutil.rmtree(directory, ignore_errors=True)
 
 

@@ -33,6 +33,12 @@ DateOrder date_order(std::string_view date) {
   return DateOrder{century_of(date), std::string(date)};
 }
 
+bool sorts_before(std::string_view date, const DateOrder& order) {
+  const int century = century_of(date);
+  if (century != order.century) return century < order.century;
+  return date < std::string_view(order.text);  // by unsigned character codes, as std::string
+}
+
 DateParts date_parts(std::string_view date) {
   DateParts parts;
   parts.year = date_part(date, 0) + (century_of(date) - 1900);

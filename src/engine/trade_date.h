@@ -22,6 +22,8 @@ struct DateOrder {
 };
 
 DateOrder date_order(std::string_view date);
+// Whether `date` sorts before `order`: date_order(date) < order, without forming it.
+bool sorts_before(std::string_view date, const DateOrder& order);
 
 struct DateParts {
   int year = 0;  // counted from 1900: 87 for 1987, 105 for 2005

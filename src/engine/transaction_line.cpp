@@ -16,7 +16,7 @@ constexpr std::size_t shares_start = 51, shares_width = 9;
 std::optional<TransactionLine> cut_transaction_line(std::string_view text) {
   if (text.size() < transaction_line_length) return std::nullopt;
   TransactionLine line;
-  line.date = std::string(text.substr(date_start, date_width));
+  line.date = text.substr(date_start, date_width);
   // Left to right, so that the first faulty column is the one that fails.
   line.amount = parse_number(text.substr(amount_start, amount_width));
   line.price = parse_number(text.substr(price_start, price_width));

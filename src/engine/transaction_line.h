@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace lotwright {
@@ -12,8 +11,9 @@ namespace lotwright {
 // Columns 1-6 date, 30-39 amount, 41-50 price, 52-60 shares; the rest is not read.
 inline constexpr std::size_t transaction_line_length = 60;
 
+// The date is a view of the line's own text, valid while that text is.
 struct TransactionLine {
-  std::string date;  // 6 characters, never validated
+  std::string_view date;  // 6 characters, never validated
   double amount = 0.0;
   double price = 0.0;
   double shares = 0.0;

@@ -1,7 +1,7 @@
 #include "engine/transaction_reading.h"
 
 #include <cmath>
-#include <utility>
+#include <string>
 
 #include "engine/transaction_line.h"
 #include "support/numbers/thresholds.h"
@@ -25,12 +25,11 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
   };
 
   // Dates compare by century, then as text by character codes.
-  DateOrder date = date_order(line.date);
-  if (date < last_date_) {
+  if (sorts_before(line.date, last_date_)) {
     on_fault_(text, "File is not in date order");
     ignore_line();
   }
-  last_date_ = std::move(date);
+  last_date_ = date_order(line.date);
 
   // An ignored line has all three numbers 0 and so passes this check.
   if ((line.shares < 0.0 && line.amount > 0.0) || (line.shares > 0.0 && line.amount < 0.0)) {
@@ -43,14 +42,15 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
       return LineOutcome::too_many_liquidations;
     }
     lists_.liquidations.push_back(
-        Liquidation{line.date, 0.0 - line.amount, line.price, 0.0 - line.shares});
+        Liquidation{std::string(line.date), 0.0 - line.amount, line.price, 0.0 - line.shares});
     return LineOutcome::liquidation;
   }
   if (line.shares > purchase_threshold) {
     if (lists_.purchases.size() >= transaction_list_limit) {
       return LineOutcome::too_many_purchases;
     }
-    lists_.purchases.push_back(PurchaseLot{line.date, line.amount, line.price, line.shares});
+    lists_.purchases.push_back(
+        PurchaseLot{std::string(line.date), line.amount, line.price, line.shares});
     return LineOutcome::purchase;
   }
   return LineOutcome::dropped;

@@ -1,5 +1,7 @@
 #include "engine/transactions.h"
 
+#include <string>
+
 #include "engine/dialogue_conventions.h"
 #include "engine/transaction_reading.h"
 #include "support/console/value_answers.h"
@@ -20,8 +22,11 @@ void read_transactions(Console& console, ChannelTable& channels, TransactionList
   TransactionReading reading(lists, [&console](std::string_view line, std::string_view message) {
     report_transaction_error(console, line, message);
   });
+  // One line's storage for the whole file, grown to its longest line.
+  std::string line;
   while (!channels.channel_at_end(transaction_channel)) {
-    switch (reading.take_line(channels.read_line(transaction_channel))) {
+    channels.read_line(transaction_channel, line);
+    switch (reading.take_line(line)) {
       case LineOutcome::too_many_purchases:
         end_at_list_limit(console, "Too many purchases, program maximum is 100");
       case LineOutcome::too_many_liquidations:

@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from lotwright_run import BINARY
+from lotwright_run import BINARY, IMPORT_BINARY
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 BUILD = os.environ.get("LOTWRIGHT_BUILD_DIR", os.path.dirname(os.path.abspath(BINARY)))
@@ -89,13 +89,17 @@ class DebianPackage(unittest.TestCase):
         for part in depends:
             with self.subTest(part):
                 self.assertRegex(part, r"^[a-z0-9.+-]+( \(>= [^)]+\))?$")
-        # The C and C++ libraries come with the least versions the programs need, and
-        # lotwright-import's CSV library with its own.
+        # The C library comes with the least version the programs need, lotwright-import's
+        # CSV library with its own, and the C++ runtime exactly when a program is linked to it
+        # rather than holding it.
         self.assertTrue(any(re.fullmatch(r"libc6 \(>= [^)]+\)", part) for part in depends), depends)
-        self.assertTrue(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
-                        depends)
         self.assertTrue(any(re.fullmatch(r"libcsv3( \(>= [^)]+\))?", part) for part in depends),
                         depends)
+        if shutil.which("readelf") is None:
+            self.skipTest("readelf (binutils) is not installed: the programs' libraries unknown")
+        needed = output_of("readelf", "-d", BINARY) + output_of("readelf", "-d", IMPORT_BINARY)
+        self.assertEqual(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
+                         "[libstdc++.so.6]" in needed, (depends, needed))
 
     def test_the_contents_their_owner_and_permissions(self):
         examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))

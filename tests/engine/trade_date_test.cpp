@@ -62,6 +62,15 @@ TEST(TradeDate, DatesSortByCenturyThenAsText) {
     EXPECT_FALSE(ascending[i + 1] < ascending[i]);
   }
   EXPECT_EQ(date_order("000105"), date_order("000105"));
+  // sorts_before gives the same order without forming the date's DateOrder; the reader's
+  // first last date is no date's order, so it stands only on the right.
+  for (std::size_t i = 0; i < ascending.size(); ++i) {
+    if (date_order(ascending[i].text) != ascending[i]) continue;
+    for (std::size_t j = 0; j < ascending.size(); ++j) {
+      EXPECT_EQ(sorts_before(ascending[i].text, ascending[j]), i < j)
+          << ascending[i].text << " and " << ascending[j].century << " " << ascending[j].text;
+    }
+  }
 }
 
 TEST(DateParts, CutsTwoCharactersEach) {

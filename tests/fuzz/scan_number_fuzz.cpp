@@ -1,7 +1,8 @@
 // Fuzz target: the number scanner over any text from any start. It fails only with
 // "Overflow" or "Type mismatch"; otherwise its value is finite and its end lies in the text at
 // or after the start; what follows the end does not change the number; a short plain decimal
-// is the nearest double; and rounding the value to a 16-bit integer keeps its promise.
+// is the nearest double, and the quick way of short plain decimals gives the full steps' bits;
+// and rounding the value to a 16-bit integer keeps its promise.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,9 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "support/numbers/decimal_number.h"
 #include "support/numbers/number_text.h"
+#include "support/numbers/short_decimal.h"
 #include "support/run_failure.h"
 
 namespace lotwright::fuzzing {
@@ -58,6 +61,25 @@ std::optional<std::string> plain_decimal(std::string_view text, std::size_t star
   return written;
 }
 
+// Whatever the quick way takes, the full steps read the same, value bits and end.
+void check_quick_way(std::string_view text, std::size_t start) {
+  std::size_t first = start;
+  while (first < text.size() &&
+         (text[first] == ' ' || text[first] == '\t' || text[first] == '\n')) {
+    ++first;
+  }
+  const auto quick = scan_short_decimal(text, first);
+  if (!quick) return;
+  try {
+    const NumberScan full = scan_decimal_number(text, first);
+    check(std::bit_cast<std::uint64_t>(quick->value) == std::bit_cast<std::uint64_t>(full.value) &&
+              quick->end == full.end,
+          "the quick way reads a short plain decimal as the full steps do");
+  } catch (const RunFailure&) {
+    check(false, "the quick way takes only texts that cannot fail");
+  }
+}
+
 void check_round_to_int16(double value) {
   try {
     const std::int16_t rounded = round_to_int16(value);
@@ -81,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t start_choice = input.byte();
   const std::string text(input.rest());
   const std::size_t start = start_choice % (text.size() + 1);
+  check_quick_way(text, start);
 
   NumberScan scan;
   try {

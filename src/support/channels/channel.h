@@ -20,7 +20,8 @@ class InputChannel {
  public:
   virtual ~InputChannel() = default;
   virtual bool at_end() = 0;
-  virtual std::string read_line() = 0;
+  // The next line into `line`, replacing what it held.
+  virtual void read_line(std::string& line) = 0;
   virtual void close() = 0;
 };
 

@@ -19,7 +19,7 @@ class Keyboard : public InputChannel, private BlockSource {
         reader_(*this, 1, LineRules{.sub_ends_text = false, .line_ends = LineEnds::keyboard}) {}
 
   bool at_end() override { throw RunFailure(FailureNumber::illegal_function_call); }
-  std::string read_line() override { return reader_.read_line(); }
+  void read_line(std::string& line) override { reader_.read_line(line); }
   void close() override {}
 
  private:

@@ -26,7 +26,7 @@ class FileInput : public InputChannel, private BlockSource {
   }
 
   bool at_end() override { return reader_.at_end(); }
-  std::string read_line() override { return reader_.read_line(); }
+  void read_line(std::string& line) override { reader_.read_line(line); }
   void close() override {
     open_ = false;
     raise_if_refused(operation(), files_.close(handle_));

@@ -77,15 +77,20 @@ bool LineReader::at_end() {
 }
 
 std::string LineReader::read_line() {
-  if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
   std::string line;
+  read_line(line);
+  return line;
+}
+
+void LineReader::read_line(std::string& line) {
+  if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
+  line.clear();
   line_bytes_ = 0;
   try {
     take_line(line);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);
   }
-  return line;
 }
 
 void LineReader::append(std::string& line, const char* from, std::size_t count) {

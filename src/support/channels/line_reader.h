@@ -45,6 +45,9 @@ class LineReader {
   // "Illegal function call" once 32,767 bytes have been read into the line (so a source of
   // nothing but NULs ends too), and "Out of string space" when memory runs out.
   std::string read_line();
+  // The same into `line`, whose old contents go and whose storage is kept, so that a reader
+  // of many lines allocates once for the longest.
+  void read_line(std::string& line);
 
  private:
   bool next_available();  // a character stands at position_; false at the end

@@ -224,9 +224,15 @@ bool ChannelTable::channel_at_end(int number) {
 }
 
 std::string ChannelTable::read_line(int number) {
+  std::string line;
+  read_line(number, line);
+  return line;
+}
+
+void ChannelTable::read_line(int number, std::string& line) {
   Slot& slot = impl_->open_slot(number);
   if (!slot.input) throw RunFailure(FailureNumber::input_past_end_of_file);
-  return slot.input->read_line();
+  slot.input->read_line(line);
 }
 
 void ChannelTable::write_item(int number, std::string_view text) {

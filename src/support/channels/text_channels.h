@@ -31,6 +31,8 @@ class ChannelTable {
 
   bool channel_at_end(int number);
   std::string read_line(int number);
+  // The same into `line`, replacing what it held and keeping its storage.
+  void read_line(int number, std::string& line);
 
   void write_item(int number, std::string_view text);  // ends the line first if it won't fit
   void write_chars(int number, std::string_view text);

@@ -1,0 +1,188 @@
+// The quick way of number scanning for the common column: a short plain decimal, an
+// optional sign and at most 15 digits with at most three after the point, and nothing after
+// it that could go on with the number. Its value is one IEEE division of two exact doubles,
+// which gives the same bits as the full steps (decimal_number.h), as proved below. It is
+// defined here so that the scanner's callers have it inlined.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "support/numbers/number_scan.h"
+
+namespace lotwright {
+
+// The division is correctly rounded only where a double is computed as a double; an x87
+// unit holding it wider would round twice, and there every text takes the full steps.
+inline constexpr bool short_decimals_divide_once = FLT_EVAL_METHOD == 0;
+
+// The parts of scan_short_decimal, below.
+namespace short_decimal {
+
+constexpr int most_digits = 15;
+constexpr int most_decimals = 3;
+constexpr std::array<double, most_decimals + 1> powers_of_ten{1.0, 10.0, 100.0, 1000.0};
+
+// The digit's value, or a value of 10 or more for any other character.
+constexpr unsigned digit_of(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
+
+// The blanks that a decimal number may hold anywhere and that never end it.
+constexpr bool is_blank_within_number(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// What the full steps would still take after the digits and blanks: a digit, a point, an
+// exponent letter or a type suffix. Any other character, or the end, ends the number.
+constexpr bool goes_on(char c) {
+  return digit_of(c) < 10 || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '#' ||
+         c == '!' || c == '%' || c == '&';
+}
+
+// What the reading of a short plain decimal gives: x = digits / 10^decimals, the sign, and
+// the first character after the number.
+struct Reading {
+  std::uint64_t digits = 0;
+  int decimals = 0;
+  bool negative = false;
+  std::size_t end = 0;
+};
+
+// A number that fills the last bytes of the text, at most eight of them, the text at least
+// eight long: one load of the last eight bytes, whose characters are classified and whose
+// digits are converted eight at a time. False when the bytes from `start` are not a sign,
+// digits and at most one point with at most three decimals; the byte-wise reading decides
+// those.
+inline bool read_eight_at_end(std::string_view text, std::size_t start, Reading& reading) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  std::size_t length = text.size() - start;
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + text.size() - 8, sizeof word);  // byte 7: the last one
+  const char first = text[start];
+  reading.negative = first == '-';
+  if (first == '-' || first == '+') --length;
+  if (length == 0) return false;
+  // The characters as digit values: '0' to '9' become 0 to 9, every other one a byte above 9.
+  std::uint64_t values = word ^ (ones * '0');
+  const std::uint64_t within = ~std::uint64_t{0} << (8 * (8 - length));  // the number's bytes
+  const std::uint64_t not_digit =
+      ((values & (ones * 0xF0)) | (((values & (ones * 0x0F)) + ones * 6) & (ones * 0x10))) & within;
+  reading.decimals = 0;
+  if (not_digit != 0) {
+    // One point, and nothing else, may stand among the digits.
+    const int point = std::countr_zero(not_digit) & ~7;  // the lowest bit of its byte
+    if (((values >> point) & 0xFF) != ('.' ^ '0')) return false;
+    if ((not_digit >> point >> 8) != 0) return false;  // not the only one
+    reading.decimals = 7 - point / 8;
+    if (reading.decimals > most_decimals) return false;
+    // The digits before the point move up into its place.
+    const std::uint64_t after = values & (~std::uint64_t{0} << point << 8);
+    values = after | ((values & ((std::uint64_t{1} << point) - 1)) << 8);
+    if (--length == 0) return false;  // a point alone
+  }
+  // Zeros in the bytes before the digits, then the eight digits as one value: pairs, groups
+  // of four, all eight, the first digit the most significant.
+  values &= ~std::uint64_t{0} << (8 * (8 - length));
+  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
+  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
+  reading.digits = (values * 10000 + (values >> 32)) & 0xFFFFFFFFu;
+  reading.end = text.size();
+  return true;
+}
+
+// The same a character at a time, for any text: a sign, digits with at most one point, 1 to
+// 15 digits and at most three decimals, then nothing that would go on with the number.
+inline bool read_bytewise(std::string_view text, std::size_t start, Reading& reading) {
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  const char* p = first + start;
+  reading.negative = false;
+  if (p != last && (*p == '-' || *p == '+')) {
+    reading.negative = *p == '-';
+    ++p;
+  }
+  // The digits as one integer; a run too long to fit is refused below, whatever it wrapped to.
+  std::uint64_t digits = 0;
+  unsigned digit = 0;
+  const char* const integer_part = p;
+  while (p != last && (digit = digit_of(*p)) < 10) {
+    digits = digits * 10 + digit;
+    ++p;
+  }
+  auto count = p - integer_part;
+  std::ptrdiff_t decimals = 0;
+  if (p != last && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != last && (digit = digit_of(*p)) < 10) {
+      digits = digits * 10 + digit;
+      ++p;
+    }
+    decimals = p - fraction;
+    count += decimals;
+  }
+  if (count == 0 || count > most_digits || decimals > most_decimals) return false;
+  reading.end = static_cast<std::size_t>(p - first);
+  while (p != last && is_blank_within_number(*p)) ++p;
+  if (p != last && goes_on(*p)) return false;
+  reading.digits = digits;
+  reading.decimals = static_cast<int>(decimals);
+  return true;
+}
+
+}  // namespace short_decimal
+
+// Why one division gives the bits of the full steps. A short plain decimal stands for
+// x = N / 10^k, N the integer of its digits (N < 10^15 < 2^50) and k <= 3 its decimals; let
+// N > 0 (no significant digit gives +0 both ways), and leave the sign aside, as both ways
+// apply it last.
+//
+// 1. The division. N and 10^k are below 2^53, so both are doubles exactly, and an IEEE
+//    division rounds their exact quotient x to the nearest double.
+//
+// 2. The full steps. With d the significant digits of N, M = N * 10^(18 - d) is exact and
+//    M * 10^T = x for T = d - 18 - k, which lies in -20..-3. |T| has two octal digits at
+//    most, so the steps form at most two products, by 10^-(|T| mod 8) and by 10^-8 or
+//    10^-16. Each entry is the 64-bit value nearest its power, within a relative 2^-64, and
+//    each product is rounded to 64 bits, within a relative 2^-64 again. So the scaled value
+//    is x (1 + e) with |e| <= (1 + 2^-64)^4 - 1 < 2^-61.99, and it is then rounded once to
+//    a double.
+//
+// 3. No rounding boundary lies that close to x. Let x lie in [2^(q+52), 2^(q+53)), where the
+//    doubles are 2^q apart; q <= -3, since x < 2^50. Rounding to a double changes only at the
+//    midpoints between neighbouring doubles. Those of x's binade are m = (2j + 1) 2^(q-1),
+//    and x - m = (2^(1-q) N - (2j + 1) 10^k) / (2^(1-q) 10^k). As 1 - q >= 4 > k, the
+//    numerator is 2^k times an odd number (2^(1-q-k) N is even, (2j + 1) 5^k odd), so it is
+//    not 0 (x is never a tie) and |x - m| >= 2^k / (2^(1-q) 10^k) = 2^(q-1) / 5^k, more than
+//    x 2^-54 / 125 > x 2^-61. The midpoints below the binade lie at least 2^(q-2) below x,
+//    more than x 2^-55; those above it lie beyond the binade's last midpoint.
+//
+// So x and the scaled value lie between the same two midpoints and round to the same double:
+// the nearest to x, which the division gives.
+//
+// The number at `start` (the spaces, tabs and line feeds before it skipped) when it is a
+// short plain decimal; nothing for every other text, which the full steps must read. Never
+// fails: a text that could fail is not a short plain decimal.
+inline std::optional<NumberScan> scan_short_decimal(std::string_view text, std::size_t start) {
+  using namespace short_decimal;
+  Reading reading;
+  // Most columns are right-aligned: their number fills the last bytes.
+  const bool fills_last_eight = std::endian::native == std::endian::little && text.size() >= 8 &&
+                                start < text.size() && text.size() - start <= 8;
+  if (!(fills_last_eight && read_eight_at_end(text, start, reading)) &&
+      !read_bytewise(text, start, reading)) {
+    return std::nullopt;
+  }
+  if (reading.digits == 0) return NumberScan{0.0, reading.end};
+  const double magnitude = static_cast<double>(reading.digits) /
+                           powers_of_ten[static_cast<std::size_t>(reading.decimals)];
+  return NumberScan{reading.negative ? -magnitude : magnitude, reading.end};
+}
+
+}  // namespace lotwright

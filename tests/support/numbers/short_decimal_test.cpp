@@ -1,0 +1,220 @@
+#include "support/numbers/short_decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "support/numbers/decimal_number.h"
+#include "support/run_failure.h"
+
+namespace lotwright {
+namespace {
+
+#if defined(LOTWRIGHT_SANITIZE)
+constexpr int sweep = 100'000;
+constexpr std::uint64_t every_up_to = 10'000;
+#else
+constexpr int sweep = 2'000'000;
+constexpr std::uint64_t every_up_to = 1'000'000;
+#endif
+
+std::uint64_t bits_of(double x) {
+  return std::bit_cast<std::uint64_t>(x);
+}
+
+// The quick way must give what the full steps give, value bits and end alike.
+void expect_same_as_full_steps(std::string_view text, const NumberScan& quick,
+                               std::size_t start = 0) {
+  const NumberScan full = scan_decimal_number(text, start);
+  ASSERT_EQ(bits_of(quick.value), bits_of(full.value))
+      << "«" << text << "» gives " << std::hexfloat << quick.value << ", the full steps "
+      << full.value;
+  ASSERT_EQ(quick.end, full.end) << "«" << text << "»";
+}
+
+// The text of n with `decimals` digits after the point, "0" before it when the integer
+// part is 0; `sign` in front.
+std::string decimal_text(std::uint64_t n, int decimals, std::string_view sign = "") {
+  std::string digits = std::to_string(n);
+  const auto places = static_cast<std::size_t>(decimals);
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - places, ".");
+  return std::string(sign) + digits;
+}
+
+TEST(ShortDecimal, TakesTheShortPlainDecimalsAndNothingElse) {
+  const struct {
+    std::string text;
+    bool taken;
+  } cases[] = {
+      {"500.00", true},
+      {"-960.00", true},
+      {"+7", true},
+      {"0.005", true},
+      {".5", true},
+      {"12.", true},
+      {"100", true},
+      {"-0", true},
+      {"0.000", true},
+      {"999999999999999", true},   // 15 digits
+      {"999999999999.999", true},  // 15 digits, three of them decimals
+      {"000000000000001", true},   // leading zeros count among the 15
+      {"1234.56    ", true},       // blanks after the number
+      {"1.5\t\r\n", true},
+      {"12.5-", true},  // a sign after the number starts nothing
+      {"1,234.56", true},
+      {"10.00 $", true},
+      {"1.2345", false},            // four decimals
+      {"1234567890123456", false},  // 16 digits
+      {"0000000000000001", false},
+      {"1E5", false},
+      {"1.5D-3", false},
+      {"1.5 e", false},
+      {"1 234", false},  // the blank does not end the number
+      {"12 .5", false},
+      {"- 5", false},
+      {"1.2.3", false},
+      {"12%", false},
+      {"12 &", false},
+      {"5#", false},
+      {"1.1!", false},
+      {"", false},
+      {"-", false},
+      {".", false},
+      {"$100", false},
+      {"\r5", false},
+      // Eight characters, the number filling the last bytes of the text.
+      {"12345.67", true},
+      {"-1234.56", true},
+      {"+0000001", true},
+      {"1234567.", true},
+      {"1234-567", true},  // the number ends at the sign
+      {"1234 567", false},
+      {"1.2.3456", false},
+      {"123.4567", false},
+      {"--123456", false},
+      {"12345,67", true},
+      {"1234567\xB0", true},
+  };
+  for (const auto& c : cases) {
+    const auto quick = scan_short_decimal(c.text, 0);
+    EXPECT_EQ(quick.has_value(), c.taken) << "«" << c.text << "»";
+    if (quick) expect_same_as_full_steps(c.text, *quick);
+  }
+}
+
+TEST(ShortDecimal, ReadsFromTheStartItIsGiven) {
+  const std::string text = "   -960.00 more";
+  const auto quick = scan_short_decimal(text, 3);
+  ASSERT_TRUE(quick.has_value());
+  EXPECT_EQ(bits_of(quick->value), bits_of(-960.0));
+  EXPECT_EQ(quick->end, 10u);
+}
+
+// Every text of up to six digits with zero to three decimals, alone and right-aligned in a
+// column of 9 (unsigned) or 10 (signed) characters, where it fills the last bytes.
+TEST(ShortDecimal, GivesTheBitsOfTheFullStepsForEveryShortNumber) {
+  for (int decimals = 0; decimals <= 3; ++decimals) {
+    for (std::uint64_t n = 0; n < every_up_to; ++n) {
+      const std::string bare = decimal_text(n, decimals);
+      const std::string signed_text = (n % 2 == 0 ? "-" : "+") + bare;
+      const std::string column = std::string(9 - bare.size(), ' ') + bare + " " +
+                                 std::string(10 - signed_text.size(), ' ') + signed_text;
+      for (const auto& [text, start] :
+           {std::pair{std::string_view(bare), std::size_t{0}},
+            std::pair{std::string_view(column).substr(0, 9), 9 - bare.size()},
+            std::pair{std::string_view(column).substr(10), 10 - signed_text.size()}}) {
+        const auto quick = scan_short_decimal(text, start);
+        ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
+        ASSERT_EQ(quick->end, text.size()) << "«" << text << "»";
+        ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, start));
+      }
+    }
+  }
+}
+
+// Right-aligned columns of 9 and 10 characters, as transaction files hold them, with up to
+// 15 digits for wider texts.
+TEST(ShortDecimal, GivesTheBitsOfTheFullStepsForColumnTexts) {
+  std::mt19937_64 random(13);
+  for (int i = 0; i < sweep; ++i) {
+    const int decimals = static_cast<int>(random() % 4);
+    const int digits = 1 + static_cast<int>(random() % 15);
+    std::uint64_t n = 0;
+    for (int d = 0; d < digits; ++d) {
+      // Runs of 0 and 9, where carries and halves hide, as often as random digits.
+      const auto kind = random() % 4;
+      n = n * 10 + (kind == 0 ? 0 : kind == 1 ? 9 : random() % 10);
+    }
+    std::string text = decimal_text(n, decimals, random() % 4 == 0 ? "-" : "");
+    if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
+    const auto first = text.find_first_not_of(' ');
+    const auto quick = scan_short_decimal(text, first);
+    ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
+    ASSERT_EQ(quick->end, text.size()) << "«" << text << "»";
+    ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, first));
+  }
+}
+
+// The hard cases: decimals as near as they come to a midpoint between two doubles, where
+// one rounding too many would land on the wrong side.
+TEST(ShortDecimal, GivesTheBitsOfTheFullStepsNextToMidpoints) {
+  std::mt19937_64 random(17);
+  const std::uint64_t powers[] = {1, 10, 100, 1000};
+  int texts = 0;
+  while (texts < sweep) {
+    const int decimals = 1 + static_cast<int>(random() % 3);
+    // A double from 1 up to 2^(50 - 4k), so that N stays below 10^15, and the midpoint above
+    // it.
+    const int binade = static_cast<int>(random() % static_cast<std::uint64_t>(50 - 4 * decimals));
+    const double v = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52, binade);
+    int exponent = 0;
+    const double fraction = std::frexp(v, &exponent);  // v = fraction * 2^exponent
+    const auto s = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 54 - exponent;  // the midpoint is (2s + 1) / 2^shift, at most 53
+    // N: the integer nearest the midpoint times 10^k, and its neighbours.
+    const std::uint64_t scaled = (2 * s + 1) * powers[decimals];  // below 2^64
+    const std::uint64_t nearest = (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
+    for (std::uint64_t n = nearest - 1; n <= nearest + 1; ++n) {
+      if (n >= 1'000'000'000'000'000) continue;
+      const std::string text = decimal_text(n, decimals);
+      const auto quick = scan_short_decimal(text, 0);
+      ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
+      ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick));
+      ++texts;
+    }
+  }
+}
+
+// Any text of the characters numbers are made of: whatever the quick way takes, it reads as
+// the full steps do, and it takes a fair share of them.
+TEST(ShortDecimal, AgreesWithTheFullStepsOnAnyText) {
+  constexpr std::string_view characters =
+      "0123456789012345678901234567890123456789...+- eEdD#!%&,\t\r\n$";
+  std::mt19937_64 random(19);
+  int taken = 0;
+  for (int i = 0; i < sweep; ++i) {
+    std::string text(1 + random() % 20, ' ');
+    for (char& c : text) c = characters[random() % characters.size()];
+    // Mostly from the start, now and then from inside the text.
+    const std::size_t start = random() % 4 == 0 ? random() % text.size() : 0;
+    const auto quick = scan_short_decimal(text, start);
+    if (!quick) continue;
+    ++taken;
+    try {
+      ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, start));
+    } catch (const RunFailure& failure) {
+      FAIL() << "«" << text << "» is taken, but the full steps fail with " << failure.message();
+    }
+  }
+  EXPECT_GT(taken, sweep / 20);
+}
+
+}  // namespace
+}  // namespace lotwright
