@@ -1,9 +1,8 @@
 #include "import/import_command_line.h"
 
 #include <array>
-#include <cstdio>
 
-#include "import/import_version.h"
+#include "support/command/command_text.h"
 
 namespace lotwright::importer {
 namespace {
@@ -34,31 +33,9 @@ constexpr std::string_view usage_text =
     "\n"
     "The manual tells everything: man lotwright-import\n";
 
-constexpr std::string_view licence_text =
-    "Copyright (c) 2026 the Lotwright authors\n"
-    "License: MIT. This is free software: you may use, copy, change and share it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
 constexpr std::array<ColumnRole, column_role_count> column_roles{
     ColumnRole::date,   ColumnRole::shares, ColumnRole::price,       ColumnRole::amount,
     ColumnRole::action, ColumnRole::symbol, ColumnRole::description, ColumnRole::ratio};
-
-// The argument as a refusal shows it: control characters written as octal escapes, so that
-// a stray escape sequence is seen rather than sent to the terminal.
-std::string shown(std::string_view argument) {
-  std::string text;
-  for (const char c : argument) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\%03o", code);
-      text += escape;
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 ImportReply refusal(std::string_view what) {
   return ImportReply{
@@ -78,7 +55,8 @@ class ArgumentReader {
     for (next_ = 0; next_ < arguments_.size();) {
       const std::string_view argument = arguments_[next_++];
       if (options_ended || !argument.starts_with('-')) {
-        if (!request.export_path.empty()) return refusal("extra operand '" + shown(argument) + "'");
+        if (!request.export_path.empty())
+          return refusal("extra operand '" + shown_argument(argument) + "'");
         if (argument.empty()) return refusal("the file name is empty");
         request.export_path = argument;
         continue;
@@ -89,10 +67,7 @@ class ArgumentReader {
       }
       if (argument == "--help") return ImportReply{std::string(usage_text), {}, 0};
       if (argument == "--version") {
-        return ImportReply{
-            "lotwright-import " + std::string(import_version) + "\n" + std::string(licence_text),
-            {},
-            0};
+        return ImportReply{version_text("lotwright-import"), {}, 0};
       }
       std::optional<ImportReply> refused;
       if (const auto value = option_value(argument, "-o", "--output", refused)) {
@@ -102,7 +77,7 @@ class ArgumentReader {
       } else if (const auto format = option_value(argument, "", "--date-format", refused)) {
         date_format = *format;
       } else if (!refused && !column_name(argument, request.settings.names, refused) && !refused) {
-        return refusal("unrecognized option '" + shown(argument) + "'");
+        return refusal("unrecognized option '" + shown_argument(argument) + "'");
       }
       if (refused) return *refused;
     }
@@ -110,7 +85,8 @@ class ArgumentReader {
     if (date_format) {
       std::string problem;
       const auto format = DateFormat::parse(*date_format, problem);
-      if (!format) return refusal("--date-format '" + shown(*date_format) + "': " + problem);
+      if (!format)
+        return refusal("--date-format '" + shown_argument(*date_format) + "': " + problem);
       request.settings.dates = *format;
     }
     return request;

@@ -5,11 +5,11 @@ the help is described, so that the page and the program cannot drift apart unsee
 import glob
 import os
 import re
-import shutil
 import subprocess
 import unittest
 
 from lotwright_run import IMPORT_BINARY
+from manual_pages import RenderedPageChecks, page_source, run
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PAGE = os.path.join(SOURCE, "man", "lotwright-import.1")
@@ -17,16 +17,6 @@ PAGE = os.path.join(SOURCE, "man", "lotwright-import.1")
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE EXPORT", "COLUMNS",
             "ACTIONS AND SIGNS", "NUMBERS", "DATES", "SYMBOLS", "STOCK SPLITS",
             "THE TRANSACTION FILE", "DIAGNOSTICS", "EXIT STATUS", "EXAMPLES", "FILES", "SEE ALSO"]
-
-
-def run(*arguments):
-    return subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          env={**os.environ, "LC_ALL": "C.UTF-8", "MANWIDTH": "80"})
-
-
-def page_source():
-    with open(PAGE, encoding="ascii") as f:
-        return f.read()
 
 
 def import_source():
@@ -39,32 +29,15 @@ def import_source():
     return "\n".join(texts)
 
 
-class ImportManualPage(unittest.TestCase):
-    def test_it_formats_without_warnings(self):
-        if shutil.which("groff"):
-            checked = run("groff", "-ww", "-man", "-z", PAGE)
-        elif shutil.which("mandoc"):
-            checked = run("mandoc", "-Tlint", PAGE)
-        else:
-            self.skipTest("neither groff nor mandoc is installed")
-        self.assertEqual(checked.stderr.decode(), "")
-        self.assertEqual(checked.returncode, 0)
-
-    def test_man_renders_every_section(self):
-        if shutil.which("man") is None:
-            self.skipTest("man is not installed")
-        rendered = run("man", "--warnings=w", "-l", "-P", "cat", PAGE)
-        self.assertEqual(rendered.stderr.decode(), "")
-        self.assertEqual(rendered.returncode, 0)
-        text = rendered.stdout.decode()
-        headings = [line for line in text.splitlines() if re.fullmatch(r"[A-Z][A-Z ]+", line)]
-        self.assertEqual(headings, SECTIONS)
-        self.assertIn("YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS", text)
-        self.assertIn("lotwright-import --symbol HRN heron-export.csv -o heron.txt", text)
+class ImportManualPage(RenderedPageChecks, unittest.TestCase):
+    PAGE = PAGE
+    SECTIONS = SECTIONS
+    SHOWN = ["YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS",
+             "lotwright-import --symbol HRN heron-export.csv -o heron.txt"]
 
     def test_quoted_messages_are_the_programs_own(self):
         program = import_source()
-        quoted = re.findall(r'^\.RB \\\(dq "([^"]+)" \\\(dq', page_source(), re.M)
+        quoted = re.findall(r'^\.RB \\\(dq "([^"]+)" \\\(dq', page_source(PAGE), re.M)
         self.assertGreater(len(quoted), 30)
         for text in quoted:
             text = text.replace("\\-", "-")
@@ -76,7 +49,7 @@ class ImportManualPage(unittest.TestCase):
         options = set(re.findall(r"(?<![\w-])(--?[a-z][a-z-]*)", helped.stdout.decode()))
         self.assertGreater(len(options), 12)
         # The options set in bold where they are described: on the tags of OPTIONS.
-        options_section = page_source().split(".SH OPTIONS\n")[1].split("\n.SH ")[0]
+        options_section = page_source(PAGE).split(".SH OPTIONS\n")[1].split("\n.SH ")[0]
         tags = [line for line in options_section.splitlines() if line.startswith(".B")]
         described = {option.replace("\\-", "-")
                      for line in tags for option in re.findall(r"(?:\\-)+[a-z][a-z\\-]*", line)}

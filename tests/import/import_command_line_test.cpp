@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_version.h"
+#include "support/command/project_version.h"
 
 namespace lotwright::importer {
 namespace {
@@ -91,7 +91,7 @@ TEST(ImportCommandLineTest, HelpAndVersionAnswerWhenReached) {
   }
   const auto answer = read({"--version"});
   ASSERT_TRUE(std::holds_alternative<ImportReply>(answer));
-  EXPECT_EQ(import_version, "1.09");  // the version of lotwright, released together
+  EXPECT_EQ(project_version, "1.09");  // the version of lotwright, released together
   EXPECT_TRUE(std::get<ImportReply>(answer).standard_output.starts_with(
       "lotwright-import 1.09\nCopyright (c) 2026 the Lotwright authors\nLicense: MIT."));
 }
