@@ -1,5 +1,5 @@
-# Installation and the Debian package: the program in bin/, its manual page in section 1
-# (compressed), and among the documents the copyright file with the licence, the changelog
+# Installation and the Debian package: the program and lotwright-import in bin/, their manual
+# pages in section 1 (compressed), and among the documents the copyright file with the licence, the changelog
 # and the example transaction files with their expected reports, laid out as Debian's policy
 # asks of a package. `cmake --install build` installs; `cpack -G DEB` in the build folder
 # makes the package.
@@ -22,8 +22,10 @@ function(lotwright_gzipped source name)
     VERBATIM)
 endfunction()
 lotwright_gzipped(${PROJECT_SOURCE_DIR}/man/lotwright.1 lotwright.1)
+lotwright_gzipped(${PROJECT_SOURCE_DIR}/man/lotwright-import.1 lotwright-import.1)
 lotwright_gzipped(${PROJECT_SOURCE_DIR}/cmake/package/changelog changelog)
 add_custom_target(package_files ALL DEPENDS ${package_files}/lotwright.1.gz
+                                            ${package_files}/lotwright-import.1.gz
                                             ${package_files}/changelog.gz)
 
 # The copyright file in Debian's machine-readable format, its licence paragraph made from
@@ -43,8 +45,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
-install(TARGETS lotwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${package_files}/lotwright.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS lotwright lotwright-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${package_files}/lotwright.1.gz ${package_files}/lotwright-import.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${package_files}/copyright ${package_files}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
@@ -67,11 +70,16 @@ period, and writes a report of both terms, grouped by sale date and year
 with subtotals and totals, to the screen, a printer or a disk file.
 
 It is an interactive program for an 80x25 text terminal; with its standard
-streams redirected it runs from a file of keystrokes.")
+streams redirected it runs from a file of keystrokes.
+
+lotwright-import turns a broker's CSV export into such a file: the trades
+of one security in date order, with stock splits restating the trades
+before them.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LOTWRIGHT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program needs, as dpkg-shlibdeps (from dpkg-dev) finds them.
+# The libraries the programs need, as dpkg-shlibdeps (from dpkg-dev) finds them: the C and
+# C++ libraries, and libcsv for lotwright-import.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to a print queue (LPT1: to LPT3: without a printer device) uses lp and lpstat.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <utility>
 
-#include "engine/thresholds.h"
 #include "support/numbers/overflow_check.h"
 #include "support/numbers/rounding.h"
+#include "support/numbers/thresholds.h"
 
 namespace lotwright {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/thresholds.h"
 #include "engine/transaction_line.h"
+#include "support/numbers/thresholds.h"
 
 namespace lotwright {
 

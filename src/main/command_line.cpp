@@ -1,8 +1,6 @@
 #include "main/command_line.h"
 
-#include <cstdio>
-
-#include "main/program_version.h"
+#include "support/command/command_text.h"
 
 namespace lotwright {
 namespace {
@@ -22,33 +20,11 @@ constexpr std::string_view usage_text =
     "\n"
     "The manual tells everything: man lotwright\n";
 
-constexpr std::string_view licence_text =
-    "Copyright (c) 2026 the Lotwright authors\n"
-    "License: MIT. This is free software: you may use, copy, change and share it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
-// The argument as the refusal shows it: control characters written as octal escapes, so
-// that a stray escape sequence is seen rather than sent to the terminal.
-std::string shown(std::string_view argument) {
-  std::string text;
-  for (const char c : argument) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\%03o", code);
-      text += escape;
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 CommandLineReply refusal(std::string_view argument) {
   CommandLineReply reply;
   reply.standard_error =
       argument.starts_with('-') ? "lotwright: unrecognized option '" : "lotwright: extra operand '";
-  reply.standard_error += shown(argument);
+  reply.standard_error += shown_argument(argument);
   reply.standard_error += "'\nTry 'lotwright --help'.\n";
   reply.exit_status = usage_status;
   return reply;
@@ -60,13 +36,7 @@ std::optional<CommandLineReply> reply_to_arguments(std::span<const std::string_v
   if (arguments.empty()) return std::nullopt;
   const std::string_view first = arguments.front();
   if (first == "--help") return CommandLineReply{std::string(usage_text), {}, 0};
-  if (first == "--version") {
-    std::string text = "lotwright ";
-    text += program_version;
-    text += '\n';
-    text += licence_text;
-    return CommandLineReply{text, {}, 0};
-  }
+  if (first == "--version") return CommandLineReply{version_text("lotwright"), {}, 0};
   return refusal(first);
 }
 

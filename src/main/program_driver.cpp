@@ -11,8 +11,8 @@
 #include "engine/transactions.h"
 #include "engine/year_selection.h"
 #include "main/fatal_report.h"
-#include "main/program_version.h"
 #include "main/run_state.h"
+#include "support/command/project_version.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 
@@ -89,7 +89,7 @@ void show_start_screen(Console& console) {
   console.clear_screen();
   console.move_cursor(4, 1);
   console.print_line(std::string(23, ' ').append("Lotwright"));
-  console.print_line(std::string(31, ' ').append("Version ").append(program_version));
+  console.print_line(std::string(31, ' ').append("Version ").append(project_version));
   console.move_cursor(10, 1);
   for (const std::string_view line : start_screen_box) {
     console.print_line(std::string(box_indent).append(line));

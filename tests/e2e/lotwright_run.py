@@ -15,6 +15,9 @@ import time
 import unittest
 
 BINARY = os.environ.get("LOTWRIGHT_BINARY", os.path.join(os.path.dirname(__file__), "..", "..", "build", "lotwright"))
+# The companion that turns a broker's CSV export into a transaction file.
+IMPORT_BINARY = os.environ.get("LOTWRIGHT_IMPORT_BINARY",
+                               os.path.join(os.path.dirname(BINARY), "lotwright-import"))
 
 CRLF = b"\r\n"
 

@@ -1,8 +1,8 @@
 """The Debian package that CPack builds from the build folder: its control fields, the
-dependencies computed from the program, its contents (the program, the compressed manual
-page, the copyright file with the licence, the changelog and the examples) with their
-owners and permissions, lintian without an error or a warning, and the packaged program
-runs. Skips, saying why, without dpkg-deb; the lintian test skips without lintian, except
+dependencies computed from the programs, its contents (lotwright and lotwright-import, their
+compressed manual pages, the copyright file with the licence, the changelog and the
+examples) with their owners and permissions, lintian without an error or a warning, and the
+packaged programs run. Skips, saying why, without dpkg-deb; the lintian test skips without lintian, except
 under continuous integration, which installs it."""
 
 import gzip
@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from lotwright_run import BINARY
+from lotwright_run import BINARY, IMPORT_BINARY
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 BUILD = os.environ.get("LOTWRIGHT_BUILD_DIR", os.path.dirname(os.path.abspath(BINARY)))
@@ -89,28 +89,34 @@ class DebianPackage(unittest.TestCase):
         for part in depends:
             with self.subTest(part):
                 self.assertRegex(part, r"^[a-z0-9.+-]+( \(>= [^)]+\))?$")
-        # The C library comes with the least version the program needs, and so does the C++
-        # runtime exactly when the program is linked to it rather than holding it.
+        # The C library comes with the least version the programs need, lotwright-import's
+        # CSV library with its own, and the C++ runtime exactly when a program is linked to it
+        # rather than holding it.
         self.assertTrue(any(re.fullmatch(r"libc6 \(>= [^)]+\)", part) for part in depends), depends)
+        self.assertTrue(any(re.fullmatch(r"libcsv3( \(>= [^)]+\))?", part) for part in depends),
+                        depends)
         if shutil.which("readelf") is None:
-            self.skipTest("readelf (binutils) is not installed: the program's libraries unknown")
-        needed = output_of("readelf", "-d", BINARY)
+            self.skipTest("readelf (binutils) is not installed: the programs' libraries unknown")
+        needed = output_of("readelf", "-d", BINARY) + output_of("readelf", "-d", IMPORT_BINARY)
         self.assertEqual(any(re.fullmatch(r"libstdc\+\+6 \(>= [^)]+\)", part) for part in depends),
                          "[libstdc++.so.6]" in needed, (depends, needed))
 
     def test_the_contents_their_owner_and_permissions(self):
         examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))
         documents = "./usr/share/doc/lotwright"
-        expected = {"./usr/bin/lotwright", "./usr/share/man/man1/lotwright.1.gz",
-                    f"{documents}/copyright", f"{documents}/changelog.gz"}
+        programs = {"./usr/bin/lotwright", "./usr/bin/lotwright-import"}
+        expected = programs | {"./usr/share/man/man1/lotwright.1.gz",
+                               "./usr/share/man/man1/lotwright-import.1.gz",
+                               f"{documents}/copyright", f"{documents}/changelog.gz"}
         expected |= {f"{documents}/examples/{name}" for name in examples}
         entries = self.entries()
         self.assertEqual(set(entries), expected)
         self.assertIn("acme.txt", examples)
+        self.assertIn("heron-export.csv", examples)
         for path, (mode, owner, _) in entries.items():
             with self.subTest(path):
                 self.assertEqual(owner, "root/root")
-                self.assertEqual(mode, "-rwxr-xr-x" if path == "./usr/bin/lotwright" else "-rw-r--r--")
+                self.assertEqual(mode, "-rwxr-xr-x" if path in programs else "-rw-r--r--")
         for path, (mode, owner, _) in self.entries(directories=True).items():
             with self.subTest(path):
                 self.assertEqual((mode, owner), ("drwxr-xr-x", "root/root"))
@@ -175,6 +181,27 @@ class DebianPackage(unittest.TestCase):
             self.assertEqual(made.read(), expected.read())
         with gzip.open(os.path.join(root, "usr", "share", "man", "man1", "lotwright.1.gz")) as packaged, \
                 open(os.path.join(SOURCE, "man", "lotwright.1"), "rb") as source:
+            self.assertEqual(packaged.read(), source.read())
+
+    def test_the_packaged_import_turns_the_example_export_into_its_report(self):
+        root = self.unpacked()
+        examples = os.path.join(root, "usr", "share", "doc", "lotwright", "examples")
+        work = tempfile.mkdtemp(prefix="run-", dir=self.directory)
+        shutil.copy(os.path.join(examples, "heron-export.csv"), work)
+        imported = subprocess.run([os.path.join(root, "usr", "bin", "lotwright-import"), "--symbol",
+                                   "HRN", "heron-export.csv", "-o", "heron.txt"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work, timeout=30)
+        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
+        completed = subprocess.run([os.path.join(root, "usr", "bin", "lotwright")],
+                                   input=b"\rheron.txt\rN\rreport.txt\rHERON ROBOTICS\r",
+                                   stdout=subprocess.PIPE, cwd=work, timeout=30)
+        self.assertEqual(completed.returncode, 0, completed.stdout)
+        with open(os.path.join(work, "REPORT.TXT"), "rb") as made, \
+                open(os.path.join(examples, "heron-report.txt"), "rb") as expected:
+            self.assertEqual(made.read(), expected.read())
+        with gzip.open(os.path.join(root, "usr", "share", "man", "man1",
+                                    "lotwright-import.1.gz")) as packaged, \
+                open(os.path.join(SOURCE, "man", "lotwright-import.1"), "rb") as source:
             self.assertEqual(packaged.read(), source.read())
 
 

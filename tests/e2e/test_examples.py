@@ -1,13 +1,15 @@
 """The example transaction files shipped with the program: each, run with the answers its
 description gives, writes the expected report beside it byte for byte, so the examples
-never drift from what the program does."""
+never drift from what the program does. The example export goes through lotwright-import
+first, as its description says."""
 
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
-from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, start_screen_output, title
+from lotwright_run import CRLF, FILE_PROMPT, IMPORT_BINARY, StreamTestCase, start_screen_output, title
 from test_report_transcript import DESTINATION_PROMPT, SECURITY_PROMPT, YEAR_PROMPT
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -22,6 +24,11 @@ RUNS = [
     ("kestrel.txt", b"\rkestrel.txt\rI\rN\rreport.txt\rKESTREL\r", "kestrel-report.txt"),
     ("osprey.txt", b"\nosprey.txt\nN\nreport.txt\nOSPREY INSTRUMENTS\n", "osprey-report.txt"),
 ]
+
+# The example export: the arguments of lotwright-import, then the keys of the run over the
+# transaction file it writes, and the expected report.
+IMPORT_RUN = (["--symbol", "HRN", "heron-export.csv", "-o", "heron.txt"],
+              b"\rheron.txt\rN\rreport.txt\rHERON ROBOTICS\r", "heron-report.txt")
 
 # The line end of each transaction file: the older ones keep CR LF, osprey.txt is written as
 # this system's editors write, with LF alone.
@@ -63,6 +70,17 @@ HAND_CHECKED_LINES = {
         b"870302    870915     100.000      2600.00      2000.00        600.00",
         b"870302    880420     100.000      2250.00      2050.00        200.00",
         b"    Grand Total      200.000      4850.00      4050.00        800.00",
+    ],
+    "heron-report.txt": [
+        # 100 shares bought at 40.00 for 4010.00 before the 2:1 split: 200 at 20.00, of which
+        # 150 sold in 2017 cost 150 x 20.00 = 3000.00, the other 50 the rest, 1010.00.
+        b"150210    171114     150.000      4115.00      3000.00       1115.00",
+        b"150210    180305      50.000      1250.00      1010.00        240.00",
+        # 50 at 46.20 before the split: 100 at 23.10, all sold in 2018 for 100 x 25.00.
+        b"160503    180305     100.000      2500.00      2320.00        180.00",
+        # Bought after the split and held under two months: short term, the sale's rest.
+        b"180110    180305      30.000       740.00       845.00       -105.00",
+        b"    Grand Total      300.000      7865.00      6330.00       1535.00",
     ],
     "osprey-report.txt": [
         # Bought 991215, sold 001214: one day short of 12 months across 2000, short term;
@@ -124,6 +142,16 @@ class Examples(StreamTestCase):
                 self.assertEqual(run.returncode, 0, run.stdout)
                 self.assertEqual(run.read("REPORT.TXT"), example(expected))
 
+    def test_the_example_export_imports_and_writes_its_expected_report(self):
+        arguments, keys, expected = IMPORT_RUN
+        shutil.copy(os.path.join(EXAMPLES, "heron-export.csv"), self.directory)
+        imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
+        run = self.run_program(keys)
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertEqual(run.read("REPORT.TXT"), example(expected))
+
     def test_the_expected_reports_hold_the_lines_worked_out_by_hand(self):
         for expected, lines in HAND_CHECKED_LINES.items():
             report = example(expected).split(CRLF)
@@ -134,11 +162,13 @@ class Examples(StreamTestCase):
     def test_the_description_of_the_examples_shows_each_run(self):
         with open(os.path.join(EXAMPLES, "README.md"), encoding="utf-8") as f:
             description = f.read()
-        for _, keys, expected in RUNS:
+        arguments, keys, expected = IMPORT_RUN
+        for _, keys, expected in RUNS + [(None, keys, expected)]:
             typed = keys.decode("ascii").replace("\r", "\\r").replace("\n", "\\n")
             with self.subTest(expected):
                 self.assertIn(f"printf '{typed}' | lotwright > /dev/null", description)
                 self.assertIn(f"`{expected}`", description)
+        self.assertIn("lotwright-import " + " ".join(arguments), description)
 
     def test_transaction_lines_keep_their_line_ends(self):
         self.assertEqual(sorted(LINE_ENDS), sorted({run[0] for run in RUNS}))

@@ -75,12 +75,14 @@ class ClosedStreamsInStreamMode(StreamTestCase):
                 os.remove(os.path.join(self.directory, "REPORT.TXT"))
 
     def descriptors_once_started(self, pid, timeout=10.0):
-        """The program's descriptors once it has opened one of its own."""
+        """The program's descriptors once it has opened its own wake-up pipe, which it does only
+        after its standard streams are in place (a sanitizer's runtime may briefly hold other
+        descriptors before that)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(BINARY):
                 targets = descriptor_targets(pid)
-                if max(targets) > 2:
+                if any(fd > 2 and target.startswith("pipe:") for fd, target in targets.items()):
                     return targets
             time.sleep(0.01)
         self.fail("the program did not start")

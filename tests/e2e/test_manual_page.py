@@ -6,12 +6,11 @@ cannot drift apart unseen."""
 import glob
 import os
 import re
-import shutil
-import subprocess
 import unittest
 from decimal import Decimal
 
 from lotwright_run import CRLF, StreamTestCase
+from manual_pages import RenderedPageChecks, page_source
 from test_report_transcript import WORKED_EXAMPLE_FILE
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -22,16 +21,6 @@ SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE DIALOGUE", "TRANS
             "SCRIPTED USE", "DIAGNOSTICS", "EXIT STATUS", "FILES", "EXAMPLES", "NOTES", "SEE ALSO"]
 
 
-def run(*arguments):
-    return subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          env={**os.environ, "LC_ALL": "C.UTF-8", "MANWIDTH": "80"})
-
-
-def page_source():
-    with open(PAGE, encoding="ascii") as f:
-        return f.read()
-
-
 def program_source():
     texts = []
     for path in sorted(glob.glob(os.path.join(SOURCE, "src", "**", "*.*"), recursive=True)):
@@ -40,28 +29,11 @@ def program_source():
     return "\n".join(texts)
 
 
-class ManualPage(unittest.TestCase):
-    def test_it_formats_without_warnings(self):
-        if shutil.which("groff"):
-            checked = run("groff", "-ww", "-man", "-z", PAGE)
-        elif shutil.which("mandoc"):
-            checked = run("mandoc", "-Tlint", PAGE)
-        else:
-            self.skipTest("neither groff nor mandoc is installed")
-        self.assertEqual(checked.stderr.decode(), "")
-        self.assertEqual(checked.returncode, 0)
-
-    def test_man_renders_every_section(self):
-        if shutil.which("man") is None:
-            self.skipTest("man is not installed")
-        rendered = run("man", "--warnings=w", "-l", "-P", "cat", PAGE)
-        self.assertEqual(rendered.stderr.decode(), "")
-        self.assertEqual(rendered.returncode, 0)
-        text = rendered.stdout.decode()
-        headings = [line for line in text.splitlines() if re.fullmatch(r"[A-Z][A-Z ]+", line)]
-        self.assertEqual(headings, SECTIONS)
-        self.assertIn("YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS", text)
-        self.assertIn("printf '\\racme.txt\\rN\\rreport.txt\\rACME\\r' | lotwright", text)
+class ManualPage(RenderedPageChecks, unittest.TestCase):
+    PAGE = PAGE
+    SECTIONS = SECTIONS
+    SHOWN = ["YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS",
+             "printf '\\racme.txt\\rN\\rreport.txt\\rACME\\r' | lotwright"]
 
     def test_every_failure_of_the_program_is_listed_with_its_number(self):
         # The numbers stand in the enum of run_failure.h, the messages in the table of
@@ -73,12 +45,12 @@ class ManualPage(unittest.TestCase):
         self.assertGreater(len(messages), 20)
         self.assertEqual(sorted(name for name, _ in messages), sorted(numbers))
         failures = [(numbers[name], message) for name, message in messages]
-        listed = re.findall(r'^\.BR "([^"]+)" " \((\d+)\)"$', page_source(), re.M)
+        listed = re.findall(r'^\.BR "([^"]+)" " \((\d+)\)"$', page_source(PAGE), re.M)
         self.assertEqual(sorted(listed), sorted((message, number) for number, message in failures))
 
     def test_quoted_prompts_and_messages_are_the_programs_own(self):
         program = program_source()
-        quoted = re.findall(r'^\.RB \\\(dq "?([^"]+?)"? \\\(dq', page_source(), re.M)
+        quoted = re.findall(r'^\.RB \\\(dq "?([^"]+?)"? \\\(dq', page_source(PAGE), re.M)
         self.assertGreater(len(quoted), 20)
         for text in quoted:
             # Two are shown as the program completes them, with LPT1: and with ACME; a
@@ -95,7 +67,7 @@ class ManualPage(unittest.TestCase):
 def section_text(name):
     """The text of a section of the page, its macros reduced to their words and the escaped
     hyphens to hyphens, so that a sentence reads as it is rendered."""
-    source = page_source()
+    source = page_source(PAGE)
     start = source.index(f".SH {name}\n") + len(f".SH {name}\n")
     end = source.find("\n.SH ", start)
     lines = []

@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/thresholds.h"
 #include "engine/transaction_reading.h"
 #include "engine_test_support.h"
 #include "support/numbers/rounding.h"
+#include "support/numbers/thresholds.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

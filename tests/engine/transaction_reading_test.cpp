@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/thresholds.h"
 #include "engine_test_support.h"
+#include "support/numbers/thresholds.h"
 #include "support/run_failure.h"
 
 namespace lotwright {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/lot_matching.h"
-#include "engine/thresholds.h"
 #include "engine/transaction_reading.h"
 #include "engine/transactions.h"
 #include "fakes/fake_clock.h"
@@ -33,6 +32,7 @@
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
 #include "support/numbers/number_text.h"
+#include "support/numbers/thresholds.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
 

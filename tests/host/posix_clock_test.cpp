@@ -19,11 +19,19 @@ int seconds_of_day(time_t when) {
   return (local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);
 }
 
+// The wall clock to the second as the clock itself reads it: time() may read a coarser clock
+// that turns to the next second a little later.
+time_t wall_clock_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 TEST(PosixClockTest, TheTimeOfDayIsTheLocalWallClock) {
   PosixClock clock;
-  const time_t before = ::time(nullptr);
+  const time_t before = wall_clock_seconds();
   const TimeOfDay reading = clock.time_of_day();
-  const time_t after = ::time(nullptr);
+  const time_t after = wall_clock_seconds();
   EXPECT_GE(reading.hundredths, 0);
   EXPECT_LE(reading.hundredths, 99);
   const int first = seconds_of_day(before);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/program_version.h"
+#include "support/command/project_version.h"
 
 namespace lotwright {
 namespace {
@@ -44,7 +44,7 @@ TEST(CommandLineTest, VersionNamesTheProgramAndTheProjectsVersion) {
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->exit_status, 0);
   EXPECT_EQ(reply->standard_error, "");
-  EXPECT_EQ(program_version, "1.09");  // the version the start screen shows
+  EXPECT_EQ(project_version, "1.09");  // the version the start screen shows
   EXPECT_TRUE(
       reply->standard_output.starts_with("lotwright 1.09\nCopyright (c) 2026 the "
                                          "Lotwright authors\nLicense: MIT."))

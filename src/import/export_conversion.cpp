@@ -1,0 +1,196 @@
+#include "import/export_conversion.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "import/csv_records.h"
+#include "import/export_rows.h"
+#include "import/field_text.h"
+#include "import/split_restatement.h"
+#include "import/trade_line.h"
+#include "import/transaction_columns.h"
+
+namespace lotwright::importer {
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+
+bool is_blank(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return trimmed(field).empty(); });
+}
+
+// "a, b and c", each text as `shown` gives it.
+template <typename List, typename Shown>
+std::string listed(const List& items, std::string_view last_joint, Shown shown) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? last_joint : ", ";
+    text += shown(items[i]);
+  }
+  return text;
+}
+
+std::string missing_columns(const CsvRecord& record, const std::vector<ColumnRole>& missing) {
+  const auto name = [](ColumnRole role) { return std::string(role_name(role)); };
+  const auto option = [](ColumnRole role) { return std::string(role_option(role)); };
+  const auto field = [](const std::string& text) { return "'" + std::string(trimmed(text)) + "'"; };
+  return "the header names no " + listed(missing, " or ", name) +
+         " column (its columns: " + listed(record.fields, ", ", field) + "); " +
+         listed(missing, " and ", option) +
+         (missing.size() == 1 ? " gives it another name" : " give them other names");
+}
+
+// The distinct symbols of the rows, in the order they first appear, any letter case the same.
+class SymbolList {
+ public:
+  void add(std::string_view symbol) {
+    if (symbol.empty()) return;
+    for (const std::string& known : symbols_) {
+      if (same_words(known, symbol)) return;
+    }
+    symbols_.emplace_back(symbol);
+  }
+  const std::vector<std::string>& symbols() const { return symbols_; }
+  std::string text() const {
+    return listed(symbols_, ", ", [](const std::string& symbol) { return symbol; });
+  }
+
+ private:
+  std::vector<std::string> symbols_;
+};
+
+class Converter {
+ public:
+  explicit Converter(const ConversionSettings& settings) : settings_(settings) {}
+
+  Conversion convert(std::string_view csv) {
+    const CsvReading reading = read_csv_records(csv);
+    if (reading.fault) problem(reading.fault->line, reading.fault->message);
+    std::vector<const CsvRecord*> rows;
+    for (const CsvRecord& record : reading.records) {
+      if (!is_blank(record)) rows.push_back(&record);
+    }
+    const auto header = std::find_if(rows.begin(), rows.end(), [&](const CsvRecord* record) {
+      return match_header(record->fields, settings_.names).missing.empty();
+    });
+    if (header == rows.end()) {
+      if (!rows.empty()) {
+        problem(rows.front()->line,
+                missing_columns(*rows.front(),
+                                match_header(rows.front()->fields, settings_.names).missing));
+      } else if (!reading.fault) {
+        problem(0, "holds no header row");
+      }
+      return finish();
+    }
+    const HeaderMatch match = match_header((*header)->fields, settings_.names);
+    for (const std::string& text : match.problems) problem((*header)->line, text);
+    if (!match.problems.empty()) return finish();
+    columns_ = match.columns;
+    if (settings_.symbol && !columns_.of(ColumnRole::symbol)) {
+      problem((*header)->line, "the header names no symbol column for --symbol to look in");
+      return finish();
+    }
+
+    const std::vector<const CsvRecord*> data(header + 1, rows.end());
+    // A choice of security to make comes before the faults of rows that may not be kept.
+    if (!settings_.symbol && several_symbols(data)) return finish();
+    for (const CsvRecord* row : data) read_row(*row);
+    if (settings_.symbol && kept_rows_ == 0) no_row_of_the_symbol();
+    if (!problems_.empty()) return finish();
+    if (trades_.empty() && splits_.empty()) problem(0, "holds no trades");
+    return write_trades();
+  }
+
+ private:
+  void problem(std::size_t line, std::string message) {
+    problems_.push_back({line, std::move(message)});
+  }
+
+  void read_row(const CsvRecord& record) {
+    if (record.fields.size() != columns_.field_count) {
+      problem(record.line, "the row has " + std::to_string(record.fields.size()) +
+                               " fields, the header " + std::to_string(columns_.field_count));
+      return;
+    }
+    if (settings_.symbol) {
+      const std::string_view symbol = trimmed(record.fields[*columns_.of(ColumnRole::symbol)]);
+      symbols_.add(symbol);
+      if (!same_words(symbol, *settings_.symbol)) return;
+    }
+    ++kept_rows_;
+    RowReading reading = read_export_row(record, columns_, settings_.dates);
+    for (std::string& text : reading.problems) problem(record.line, std::move(text));
+    if (auto* trade = std::get_if<ExportTrade>(&reading.entry)) trades_.push_back(*trade);
+    if (auto* split = std::get_if<ExportSplit>(&reading.entry)) splits_.push_back(*split);
+  }
+
+  // Whether the rows name several securities, which is then the problem noted.
+  bool several_symbols(const std::vector<const CsvRecord*>& data) {
+    const auto symbol_column = columns_.of(ColumnRole::symbol);
+    if (!symbol_column) return false;
+    for (const CsvRecord* record : data) {
+      if (record->fields.size() == columns_.field_count) {
+        symbols_.add(trimmed(record->fields[*symbol_column]));
+      }
+    }
+    if (symbols_.symbols().size() < 2) return false;
+    problem(0, "holds the trades of several securities (" + symbols_.text() +
+                   "); choose one with --symbol");
+    return true;
+  }
+
+  void no_row_of_the_symbol() {
+    std::string text = "holds no row of the symbol " + *settings_.symbol;
+    if (!symbols_.symbols().empty()) text += "; its symbols are " + symbols_.text();
+    problem(0, std::move(text));
+  }
+
+  Conversion write_trades() {
+    const Restatements restatements = restate_for_splits(trades_, splits_);
+    problems_.insert(problems_.end(), restatements.problems.begin(), restatements.problems.end());
+    std::vector<std::size_t> order(trades_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return trades_[a].day < trades_[b].day; });
+    std::string file(guide_line);
+    file += line_end;
+    for (const std::size_t i : order) {
+      if (!restatements.of_trade[i].computable) continue;
+      TradeLine written = write_trade_line(trades_[i], restatements.of_trade[i]);
+      for (std::string& text : written.problems) problem(trades_[i].line, std::move(text));
+      if (written.line) file += *written.line + std::string(line_end);
+    }
+    if (problems_.empty()) return Conversion{std::move(file), {}};
+    return finish();
+  }
+
+  Conversion finish() {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    return Conversion{{}, std::move(problems_)};
+  }
+
+  const ConversionSettings& settings_;
+  ExportColumns columns_;
+  SymbolList symbols_;
+  std::size_t kept_rows_ = 0;
+  std::vector<ExportTrade> trades_;
+  std::vector<ExportSplit> splits_;
+  std::vector<ImportProblem> problems_;
+};
+
+}  // namespace
+
+Conversion convert_export(std::string_view csv, const ConversionSettings& settings) {
+  return Converter(settings).convert(csv);
+}
+
+std::string problem_report(std::string_view file_name, const ImportProblem& problem) {
+  std::string report = "lotwright-import: " + std::string(file_name);
+  if (problem.line > 0) report += ":" + std::to_string(problem.line);
+  return report + ": " + problem.message + "\n";
+}
+
+}  // namespace lotwright::importer

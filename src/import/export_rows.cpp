@@ -1,0 +1,162 @@
+#include "import/export_rows.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "import/field_number.h"
+#include "import/field_text.h"
+#include "import/split_ratio.h"
+
+namespace lotwright::importer {
+namespace {
+
+enum class RowAction { purchase, sale, split };
+
+constexpr std::array<std::pair<std::string_view, RowAction>, 8> action_words{{
+    {"buy", RowAction::purchase},
+    {"bought", RowAction::purchase},
+    {"purchase", RowAction::purchase},
+    {"sell", RowAction::sale},
+    {"sold", RowAction::sale},
+    {"sale", RowAction::sale},
+    {"split", RowAction::split},
+    {"stock split", RowAction::split},
+}};
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+class RowReader {
+ public:
+  RowReader(const CsvRecord& record, const ExportColumns& columns)
+      : record_(record), columns_(columns) {}
+
+  // The role's field, trimmed; empty when the export has no such column.
+  std::string_view field(ColumnRole role) const {
+    const auto index = columns_.of(role);
+    return index ? trimmed(record_.fields[*index]) : std::string_view{};
+  }
+
+  // The field's text, or nothing with a problem noted when it is empty.
+  std::optional<std::string_view> required(ColumnRole role) {
+    const std::string_view text = field(role);
+    if (text.empty()) {
+      problems.push_back("the " + std::string(role_name(role)) + " field is empty");
+      return std::nullopt;
+    }
+    return text;
+  }
+
+  std::optional<ExactDecimal> number(ColumnRole role, NumberKind kind) {
+    const auto text = required(role);
+    if (!text) return std::nullopt;
+    const FieldNumber read = read_field_number(*text, kind);
+    if (!read.value) {
+      problems.push_back("the " + std::string(role_name(role)) + " " + quoted(*text) + " " +
+                         std::string(read.problem));
+    }
+    return read.value;
+  }
+
+  std::optional<CalendarDay> day(const DateFormat& dates) {
+    const auto text = required(ColumnRole::date);
+    if (!text) return std::nullopt;
+    DateReading read = dates.read(*text);
+    if (!read.day) problems.push_back("the date " + quoted(*text) + " " + read.problem);
+    return read.day;
+  }
+
+  // The action the row names, or nothing when it names none (no column, or an empty field).
+  std::optional<RowAction> action() {
+    const std::string_view text = field(ColumnRole::action);
+    if (text.empty()) return std::nullopt;
+    for (const auto& [word, action] : action_words) {
+      if (same_words(word, text)) return action;
+    }
+    problems.push_back("the action " + quoted(text) +
+                       " is none of buy, sell and split (nor bought, purchase, sold, sale, "
+                       "stock split)");
+    unknown_action = true;
+    return std::nullopt;
+  }
+
+  std::vector<std::string> problems;
+  bool unknown_action = false;
+
+ private:
+  const CsvRecord& record_;
+  const ExportColumns& columns_;
+};
+
+RowReading read_split(RowReader& row, std::optional<CalendarDay> day, const ExportColumns& columns,
+                      std::size_t line) {
+  // The ratio has a column of its own, or stands in the split row's shares.
+  const ColumnRole ratio_role =
+      columns.of(ColumnRole::ratio) ? ColumnRole::ratio : ColumnRole::shares;
+  const std::string_view text = row.field(ratio_role);
+  std::optional<Fraction> factor;
+  if (text.empty()) {
+    row.problems.push_back("the split has no ratio in its " + std::string(role_name(ratio_role)) +
+                           " field");
+  } else {
+    const SplitRatio ratio = read_split_ratio(text);
+    if (!ratio.factor) {
+      row.problems.push_back("the split's ratio " + quoted(text) + " " +
+                             std::string(ratio.problem));
+    }
+    factor = ratio.factor;
+  }
+  if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
+  return {ExportSplit{line, *day, *factor, std::string(text)}, {}};
+}
+
+}  // namespace
+
+RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns,
+                           const DateFormat& dates) {
+  RowReader row(record, columns);
+  const std::optional<RowAction> action = row.action();
+  // A row of no action this reads is no trade, whatever its other fields hold.
+  if (row.unknown_action) return {std::monostate{}, std::move(row.problems)};
+  const std::optional<CalendarDay> day = row.day(dates);
+  if (action == RowAction::split) return read_split(row, day, columns, record.line);
+
+  const auto amount = row.number(ColumnRole::amount, NumberKind::money);
+  const auto price = row.number(ColumnRole::price, NumberKind::money);
+  const auto shares = row.number(ColumnRole::shares, NumberKind::count);
+  if (price && price->negative) {
+    row.problems.push_back("the price " + quoted(row.field(ColumnRole::price)) + " is negative");
+  }
+  TradeKind kind = TradeKind::purchase;
+  if (action) {
+    kind = *action == RowAction::sale ? TradeKind::sale : TradeKind::purchase;
+    // Sales come with either sign, and purchases with a negative amount (money paid out),
+    // but negative shares are never bought.
+    if (kind == TradeKind::purchase && shares && shares->negative) {
+      row.problems.push_back("the action " + quoted(row.field(ColumnRole::action)) +
+                             " buys, but the shares " + quoted(row.field(ColumnRole::shares)) +
+                             " are negative");
+    }
+  } else if (amount && shares) {
+    // Negative shares are a sale whatever the amount's sign. Positive shares for a negative
+    // amount are a purchase paid for in some exports and a sale in others: not guessed.
+    if (shares->negative || (is_zero(*shares) && amount->negative)) {
+      kind = TradeKind::sale;
+    } else if (amount->negative && !is_zero(*shares)) {
+      row.problems.push_back("the amount " + quoted(row.field(ColumnRole::amount)) +
+                             " is negative and the shares " +
+                             quoted(row.field(ColumnRole::shares)) +
+                             " are positive, and no action tells whether the row is a purchase "
+                             "or a sale");
+    }
+  }
+  if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
+  return {ExportTrade{record.line, *day, kind, absolute(*amount), absolute(*price),
+                      absolute(*shares), std::string(row.field(ColumnRole::description))},
+          {}};
+}
+
+}  // namespace lotwright::importer

@@ -1,0 +1,90 @@
+// lotwright-import's entry: reads the command line, converts the export, and writes the
+// transaction file to standard output or to the file -o names, or names every problem. A
+// write that the system refuses (a pipe without a reader, the limit on the size of files)
+// comes back as a failed write to report, never as a signal that ends the run unheard.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/held_write_signals.h"
+#include "import/export_conversion.h"
+#include "import/export_files.h"
+#include "import/import_command_line.h"
+
+namespace {
+
+constexpr int problem_status = 1;
+// A fault of the program itself (an exception nothing expected), memory run out included.
+constexpr int internal_error_status = 99;
+
+void write_error(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Writes to standard output; false when it cannot take it all (closed, or a full disk).
+bool write_output(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int answer(const lotwright::importer::ImportReply& reply) {
+  write_error(reply.standard_error);
+  if (!write_output(reply.standard_output)) {
+    write_error("lotwright-import: write error on standard output\n");
+    return problem_status;
+  }
+  return reply.exit_status;
+}
+
+int run(const lotwright::importer::ImportRequest& request) {
+  using namespace lotwright::importer;
+  const FileContent content = read_whole_file(request.export_path);
+  if (!content.bytes) {
+    write_error("lotwright-import: " + request.export_path + ": " + content.problem + "\n");
+    return problem_status;
+  }
+  const Conversion conversion = convert_export(*content.bytes, request.settings);
+  if (!conversion.problems.empty()) {
+    for (const ImportProblem& problem : conversion.problems) {
+      write_error(problem_report(request.export_path, problem));
+    }
+    return problem_status;
+  }
+  if (request.output_path) {
+    const auto problem =
+        replace_file(*request.output_path, conversion.transaction_file, request.export_path);
+    if (problem) {
+      write_error("lotwright-import: " + *request.output_path + ": " + *problem + "\n");
+      return problem_status;
+    }
+    return 0;
+  }
+  if (!write_output(conversion.transaction_file)) {
+    write_error("lotwright-import: write error on standard output\n");
+    return problem_status;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const lotwright::host::HeldWriteSignals held_write_signals;
+  try {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto request = lotwright::importer::read_import_arguments(arguments);
+    if (const auto* reply = std::get_if<lotwright::importer::ImportReply>(&request)) {
+      return answer(*reply);
+    }
+    return run(std::get<lotwright::importer::ImportRequest>(request));
+  } catch (const std::bad_alloc&) {
+    write_error("lotwright-import: out of memory\n");
+  } catch (const std::exception& fault) {
+    write_error(std::string("lotwright-import: internal error: ") + fault.what() + "\n");
+  }
+  return internal_error_status;
+}

@@ -1,0 +1,31 @@
+// Stock splits carried back onto the trades before them, so that the transaction file
+// holds the split-adjusted history: a trade's shares times the ratios of the splits after
+// it, its price divided by them, its amount unchanged. A split counts for the trades dated
+// before its day; the trades of its day are taken as already split, its day being the first
+// on which the shares trade split.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/exact_fraction.h"
+#include "import/export_rows.h"
+#include "import/import_problem.h"
+
+namespace lotwright::importer {
+
+struct TradeRestatement {
+  Fraction factor{1, 1};   // new shares per share as traded
+  std::string splits;      // "the split of line 9 (2:1)", empty when no split follows
+  bool computable = true;  // false when the ratios' product is too large to hold exactly
+};
+
+struct Restatements {
+  std::vector<TradeRestatement> of_trade;  // one for each trade, in the same order
+  std::vector<ImportProblem> problems;     // a split before every trade; ratios too large
+};
+
+Restatements restate_for_splits(const std::vector<ExportTrade>& trades,
+                                const std::vector<ExportSplit>& splits);
+
+}  // namespace lotwright::importer

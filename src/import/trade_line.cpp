@@ -1,0 +1,119 @@
+#include "import/trade_line.h"
+
+#include <string_view>
+
+#include "import/line_check.h"
+#include "import/transaction_columns.h"
+
+namespace lotwright::importer {
+namespace {
+
+// "fit the 9 characters of the shares column", after "does not" or "do not".
+std::string fit(std::string_view column, std::size_t width) {
+  return "fit the " + std::to_string(width) + " characters of the " + std::string(column) +
+         " column";
+}
+
+class LineWriter {
+ public:
+  LineWriter(const ExportTrade& trade, const TradeRestatement& restatement)
+      : trade_(trade), restatement_(restatement) {}
+
+  std::string amount() {
+    const ExactDecimal amount = signed_value(trade_.amount);
+    const auto text = number_text_for(amount, amount_width, money_decimals);
+    if (!text) {
+      problems.push_back("the amount " + decimal_text(amount) + " does not " +
+                         fit("amount", amount_width));
+    }
+    return column(text, "amount", amount);
+  }
+
+  std::string price() {
+    const Fraction traded = fraction_of(trade_.price);
+    const auto restated = divided(traded, restatement_.factor);
+    const auto fitted = restated ? price_for_column(*restated) : std::nullopt;
+    if (!fitted) {
+      problems.push_back("the price " + decimal_text(trade_.price) +
+                         restated_as(restated, "comes", false) + "does not " +
+                         fit("price", price_width));
+      return {};
+    }
+    return column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
+  }
+
+  std::string shares() {
+    const auto restated = multiplied(fraction_of(trade_.shares), restatement_.factor);
+    const auto exact = restated ? exact_decimal_of(*restated) : std::nullopt;
+    const std::string traded = decimal_text(signed_value(trade_.shares));
+    if (!exact) {
+      problems.push_back("the shares " + traded + restated_as(restated, "come", true) +
+                         "no decimal writes exactly");
+      return {};
+    }
+    const ExactDecimal shares = signed_value(*exact);
+    const auto text = number_text_for(shares, shares_width, 0);
+    if (!text) {
+      // The shares do not fit; restated, the value they come to does not.
+      const std::string verb = restatement_.splits.empty() ? "do not " : "does not ";
+      problems.push_back("the shares " + traded + restated_as(restated, "come", true) + verb +
+                         fit("shares", shares_width));
+    }
+    return column(text, "shares", shares);
+  }
+
+  std::vector<std::string> problems;
+
+ private:
+  ExactDecimal signed_value(const ExactDecimal& size) const {
+    return trade_.kind == TradeKind::sale ? negated(size) : size;
+  }
+
+  // ", restated by the split of line 9 (2:1), come to 3.5, which " (with the verb given), or
+  // " " for a trade that no split follows. `restated` is the size after the splits, shown with
+  // the trade's sign when `with_sign`.
+  std::string restated_as(const std::optional<Fraction>& restated, std::string_view verb,
+                          bool with_sign) const {
+    if (restatement_.splits.empty()) return " ";
+    std::string value = "more than can be computed exactly";
+    if (restated) {
+      const auto exact = exact_decimal_of(*restated);
+      const std::string sign = with_sign && trade_.kind == TradeKind::sale ? "-" : "";
+      value = exact ? decimal_text(with_sign ? signed_value(*exact) : *exact)
+                    : sign + fraction_text(*restated);
+    }
+    return ", restated by " + restatement_.splits + ", " + std::string(verb) + " to " + value +
+           ", which ";
+  }
+
+  // The column's text, checked by the program's reading; empty when it has none.
+  std::string column(const std::optional<std::string>& text, std::string_view name,
+                     const ExactDecimal& meant) {
+    if (!text) return {};
+    if (!reads_back_as(*text, meant)) {
+      problems.push_back("the " + std::string(name) + " column '" + *text +
+                         "' would not read back as " + decimal_text(meant));
+    }
+    return *text;
+  }
+
+  const ExportTrade& trade_;
+  const TradeRestatement& restatement_;
+};
+
+}  // namespace
+
+TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& restatement) {
+  LineWriter writer(trade, restatement);
+  const std::string amount = writer.amount();
+  const std::string price = writer.price();
+  const std::string shares = writer.shares();
+  if (!writer.problems.empty()) return {std::nullopt, std::move(writer.problems)};
+  std::string line =
+      transaction_line(transaction_date_text(trade.day), trade.description, amount, price, shares);
+  std::vector<std::string> problems = transaction_line_problems(line);
+  if (!problems.empty()) return {std::nullopt, std::move(problems)};
+  return {std::move(line), {}};
+}
+
+}  // namespace lotwright::importer

@@ -1,0 +1,357 @@
+#include "import/export_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace lotwright::importer {
+namespace {
+
+const std::string guide = "YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS";
+
+// A line as the transaction file lays it out, from its columns' texts.
+std::string line(const char* date, const char* description, const char* amount, const char* price,
+                 const char* shares) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%-6s %-21s %10s %10s %9s", date, description, amount, price,
+                shares);
+  return text;
+}
+
+// The lines of a good conversion below the guide line, each checked to end in CR LF.
+std::vector<std::string> lines_of(const Conversion& conversion) {
+  std::vector<std::string> lines;
+  for (const ImportProblem& problem : conversion.problems) {
+    ADD_FAILURE() << problem.line << ": " << problem.message;
+  }
+  const std::string& file = conversion.transaction_file;
+  for (std::size_t start = 0; start < file.size();) {
+    const std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "no CR LF after the last line";
+      break;
+    }
+    lines.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  if (lines.empty() || lines.front() != guide) {
+    ADD_FAILURE() << "no guide line first";
+    return lines;
+  }
+  lines.erase(lines.begin());
+  return lines;
+}
+
+ConversionSettings for_symbol(std::string symbol) {
+  ConversionSettings settings;
+  settings.symbol = std::move(symbol);
+  return settings;
+}
+
+struct GoodCase {
+  const char* name;
+  std::string csv;
+  ConversionSettings settings;
+  std::vector<std::string> lines;
+};
+
+std::vector<GoodCase> good_cases() {
+  ConversionSettings named;
+  std::string problem;
+  named.dates = *DateFormat::parse("%m/%d/%Y", problem);
+  named.names.of(ColumnRole::date) = {"Trade Date"};
+  named.names.of(ColumnRole::action) = {"Type"};
+  named.names.of(ColumnRole::shares) = {"Qty"};
+  named.names.of(ColumnRole::price) = {"Unit Price"};
+  named.names.of(ColumnRole::amount) = {"Net Amount"};
+  return {
+      {"the worked example, the action deciding and the signs its own",
+       "Date,Action,Quantity,Price,Amount,Description\n"
+       "1986-01-15,Buy,100,$5.00,$500.00,BOUGHT 100 ACME\n"
+       "1986-09-10,Buy,50,6,300,BOUGHT 50 ACME\n"
+       "1987-03-01,Sell,120,8.00,\"$960.00\",SOLD 120 ACME\n",
+       {},
+       {"860115 BOUGHT 100 ACME           500.00       5.00       100",
+        "860910 BOUGHT 50 ACME            300.00       6.00        50",
+        "870301 SOLD 120 ACME            -960.00       8.00      -120"}},
+      {"without an action negative shares sell; the dates are ordered, one day's as given",
+       "date,shares,price,amount\n"
+       "1987-03-01,(120),8,960\n"
+       "1986-09-10,50,6,300.00\n"
+       "1986-01-15,30,5,150\n"
+       "1987-03-01,-5,8,-40\n"
+       "1986-01-15,70,5.00,350\n",
+       {},
+       {line("860115", "", "150.00", "5.00", "30"), line("860115", "", "350.00", "5.00", "70"),
+        line("860910", "", "300.00", "6.00", "50"), line("870301", "", "-960.00", "8.00", "-120"),
+        line("870301", "", "-40.00", "8.00", "-5")}},
+      {"quoted descriptions with commas, quotes and line breaks",
+       "Date,Description,Shares,Price,Amount\r\n"
+       "2024-03-15,\"Bought 100 Cormorant, Inc. common stock\",100,10,1000\r\n"
+       "2024-03-16,\"He said \"\"sell\"\"\",-10,11,-110\r\n"
+       "2024-03-17,\"two\r\nlines\",-5,12,-60\r\n",
+       {},
+       {line("240315", "Bought 100 Cormorant,", "1000.00", "10.00", "100"),
+        line("240316", "He said \"sell\"", "-110.00", "11.00", "-10"),
+        line("240317", "two  lines", "-60.00", "12.00", "-5")}},
+      {"--symbol keeps one security's rows, in any case, and looks at no other row",
+       "Date,Symbol,Action,Shares,Price,Amount\n"
+       "2024-01-02,BOLT,Dividend,,,12.00\n"
+       "2024-01-03,ACME,Buy,10,5,50\n"
+       "2024-01-04,bolt,Buy,xx,1,1\n"
+       "2024-01-05,,Deposit,,,100\n"
+       "2024-02-01,acme,Sell,10,6,60\n",
+       for_symbol("Acme"),
+       {line("240103", "", "50.00", "5.00", "10"), line("240201", "", "-60.00", "6.00", "-10")}},
+      {"one symbol needs no --symbol, and rows without one are its",
+       "Date,Symbol,Shares,Price,Amount\n"
+       "2024-01-03,ACME,10,5,50\n"
+       "2024-01-04,,5,5,25\n"
+       "2024-02-01,acme,-15,6,-90\n",
+       {},
+       {line("240103", "", "50.00", "5.00", "10"), line("240104", "", "25.00", "5.00", "5"),
+        line("240201", "", "-90.00", "6.00", "-15")}},
+      {"a 2:1 and a 3:2 split restate the trades dated before them, not those of their day",
+       "Date,Action,Shares,Price,Amount\n"
+       "2020-01-10,Buy,100,30.00,3000.00\n"
+       "2020-06-01,Split,2:1,,\n"
+       "2020-06-01,Buy,10,16.00,160.00\n"
+       "2021-01-04,Sell,60,20.00,1200.00\n"
+       "2022-03-01,Split,3:2,,\n"
+       "2022-05-02,Sell,75,18.00,1350.00\n",
+       {},
+       // 100 x 2 x 3/2 = 300 at 30 / 3 = 10; 10 x 3/2 = 15 at 16 / 1.5 = 10.666..., rounded
+       // to the column; 60 x 3/2 = 90 at 13.333...
+       {line("200110", "", "3000.00", "10.00", "300"),
+        line("200601", "", "160.00", "10.6666667", "15"),
+        line("210104", "", "-1200.00", "13.3333333", "-90"),
+        line("220502", "", "-1350.00", "18.00", "-75")}},
+      {"a ratio column holds the ratio, and a reverse split restates too",
+       "Date,Action,Shares,Price,Amount,Ratio\n"
+       "2019-05-01,Buy,10,100.00,1000.00,\n"
+       "2019-08-01,Stock Split,150,,,1:10\n"
+       "2019-09-01,Sell,1,1010.00,1010.00,\n",
+       {},
+       {line("190501", "", "1000.00", "1000.00", "1"),
+        line("190901", "", "-1010.00", "1010.00", "-1")}},
+      {"other names, another date form; rows above the header and blank rows left out",
+       "\xEF\xBB\xBF"
+       "Account,12345\r\n"
+       "\r\n"
+       "Trade Date,Type,Qty,Unit Price,Net Amount\r\n"
+       "03/15/2024,BUY,\"1,000\",$12.125,\"$12,125.00\"\r\n"
+       ",,,,\r\n"
+       "3/5/2025,SELL,400,$15,\"$6,000.00\"\r\n",
+       named,
+       {line("240315", "", "12125.00", "12.125", "1000"),
+        line("250305", "", "-6000.00", "15.00", "-400")}},
+      {"every digit kept: the least values the program keeps, and the widest",
+       "date,shares,price,amount\n"
+       "2024-01-02,0.005,0.005,0.01\n"
+       "2024-01-03,12345678,1234567.89,9999999999\n"
+       "2024-01-04,-1234.567,0.1,-999999.99\n"
+       "2024-01-05,1.5,12.3456789,12.345\n",
+       {},
+       {line("240102", "", "0.01", "0.005", "0.005"),
+        line("240103", "", "9999999999", "1234567.89", "12345678"),
+        line("240104", "", "-999999.99", "0.10", "-1234.567"),
+        line("240105", "", "12.345", "12.3456789", "1.5")}},
+  };
+}
+
+TEST(ExportConversionTest, ExportsBecomeTransactionFiles) {
+  for (const GoodCase& c : good_cases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lines_of(convert_export(c.csv, c.settings)), c.lines);
+  }
+}
+
+struct BadCase {
+  const char* name;
+  std::string csv;
+  ConversionSettings settings;
+  std::vector<ImportProblem> problems;
+};
+
+const std::string header = "Date,Action,Shares,Price,Amount\n";
+
+std::vector<BadCase> bad_cases() {
+  const std::string leaves_out = ", and lotwright would leave the trade out";
+  return {
+      {"an empty file", "", {}, {{0, "holds no header row"}}},
+      {"blank lines only", "\n ,, \n\n", {}, {{0, "holds no header row"}}},
+      {"a header without some columns",
+       "\n\nDate,Qty,Shares\n2024-01-02,1,1\n",
+       {},
+       {{3,
+         "the header names no price or amount column (its columns: 'Date', 'Qty', "
+         "'Shares'); --price and --amount give them other names"}}},
+      {"a header without one column",
+       "Date,Shares,Price,Total\n",
+       {},
+       {{1,
+         "the header names no amount column (its columns: 'Date', 'Shares', 'Price', "
+         "'Total'); --amount gives it another name"}}},
+      {"two columns for one role",
+       "Date,Shares,Quantity,Price,Amount\n",
+       {},
+       {{1,
+         "the columns 'Shares' and 'Quantity' both answer to the shares column; choose one "
+         "with --shares"}}},
+      {"--symbol without a symbol column",
+       header + "2024-01-02,Buy,1,1,1\n",
+       for_symbol("ACME"),
+       {{1, "the header names no symbol column for --symbol to look in"}}},
+      {"several securities without --symbol",
+       "Date,Symbol,Shares,Price,Amount\n2024-01-02,ACME,1,1,1\n2024-01-03,BOLT,1,1,1\n"
+       "2024-01-04,acme,1,1,1\n2024-01-05,CRANE,1,1,1\n",
+       {},
+       {{0,
+         "holds the trades of several securities (ACME, BOLT, CRANE); choose one with "
+         "--symbol"}}},
+      {"no row of the symbol asked for",
+       "Date,Symbol,Shares,Price,Amount\n2024-01-02,BOLT,1,1,1\n2024-01-03,CRANE,1,1,1\n",
+       for_symbol("ACME"),
+       {{0, "holds no row of the symbol ACME; its symbols are BOLT, CRANE"}}},
+      {"no row of the symbol, and no symbols at all",
+       "Date,Symbol,Shares,Price,Amount\n2024-01-02,,1,1,1\n",
+       for_symbol("ACME"),
+       {{0, "holds no row of the symbol ACME"}}},
+      {"a header and no trades", header, {}, {{0, "holds no trades"}}},
+      {"every fault of every row, in line order",
+       header + "2024-01-02,Buy,1,1\n"                                  // 2
+                "2024-01-03,Dividend,1,1,1\n"                           // 3
+                ",Buy,1,1,1\n"                                          // 4
+                "03/15/2024,Buy,1,1,1\n"                                // 5
+                "2024-02-30,Buy,1,1,1\n"                                // 6
+                "1965-03-01,Buy,1,1,1\n"                                // 7
+                "2024-01-04,Buy,,1.0000000000000000001,1.234,56\n"      // 8: a seventh field
+                "2024-01-04,Buy,,1.0000000000000000001,\"1.234,56\"\n"  // 9
+                "2024-01-05,Buy,1,-5.00,5\n"                            // 10
+                "2024-01-06,,100,5,-500.00\n"                           // 11
+                "2024-01-07,Buy,-100,5,500\n"                           // 12
+                "2024-01-08,Split,,,\n"                                 // 13
+                "2024-01-09,Split,2-for-1,,\n"                          // 14
+                "2024-01-10,Split,0:1,,\n",                             // 15
+       {},
+       {{2, "the row has 4 fields, the header 5"},
+        {3,
+         "the action 'Dividend' is none of buy, sell and split (nor bought, purchase, sold, "
+         "sale, stock split)"},
+        {4, "the date field is empty"},
+        {5, "the date '03/15/2024' is not written as %Y-%m-%d"},
+        {6, "the date '2024-02-30' is not a day of the calendar"},
+        {7,
+         "the date '1965-03-01' lies outside the years 1971 to 2070 that a transaction file "
+         "can hold"},
+        {8, "the row has 6 fields, the header 5"},
+        {9, "the amount '1.234,56' is not a number"},
+        {9, "the price '1.0000000000000000001' has more digits than 18"},
+        {9, "the shares field is empty"},
+        {10, "the price '-5.00' is negative"},
+        {11,
+         "the amount '-500.00' is negative and the shares '100' are positive, and no action "
+         "tells whether the row is a purchase or a sale"},
+        {12, "the action 'Buy' buys, but the shares '-100' are negative"},
+        {13, "the split has no ratio in its shares field"},
+        {14, "the split's ratio '2-for-1' is not a ratio such as 2:1, 3:2 or 1.5"},
+        {15, "the split's ratio '0:1' is not above 0"}}},
+      {"a split with a ratio column and none in it",
+       "Date,Action,Shares,Price,Amount,Ratio\n2024-01-02,Buy,1,1,1,\n"
+       "2024-01-03,Split,2:1,,,\n",
+       {},
+       {{3, "the split has no ratio in its ratio field"}}},
+      {"a fault of the quoting, after the faults of the rows before it",
+       header + "2024-01-02,Buy,x,1,1\n2024-01-03,Buy,1,1,1\"\n2024-01-04,Buy,y,1,1\n",
+       {},
+       {{2, "the shares 'x' is not a number"},
+        {3,
+         "a quote stands inside a field that does not begin with one, or text follows a "
+         "closing quote"}}},
+      {"a quoted field never closed",
+       header + "2024-01-02,Buy,1,1,1\n2024-01-03,\"Buy,1,1,1\n2024-01-04,Buy,1,1,1\n",
+       {},
+       {{3, "a quoted field is not closed before the end of the file"}}},
+      {"a split before every trade, and splits alone",
+       header + "2024-01-02,Split,2:1,,\n2024-01-02,Buy,1,1,1\n2024-01-01,Split,3:2,,\n",
+       {},
+       {{2, "the split comes before every trade"}, {4, "the split comes before every trade"}}},
+      {"restated shares that no decimal writes, after two splits",
+       header + "2024-01-02,Buy,10,3,30\n2024-01-04,Split,1:3,,\n2024-01-05,Split,2:1,,\n",
+       {},
+       {{2,
+         "the shares 10, restated by the splits of lines 3 (1:3) and 4 (2:1), come to 20/3, "
+         "which no decimal writes exactly"}}},
+      {"restated shares that no decimal writes",
+       header + "2024-01-02,Sell,10,3,30\n2024-01-04,Split,1:3,,\n",
+       {},
+       {{2,
+         "the shares -10, restated by the split of line 3 (1:3), come to -10/3, which no "
+         "decimal writes exactly"}}},
+      {"restated shares too wide",
+       header + "2024-01-02,Buy,600000000,1,600\n2024-01-04,Split,2:1,,\n",
+       {},
+       {{2,
+         "the shares 600000000, restated by the split of line 3 (2:1), come to 1200000000, "
+         "which does not fit the 9 characters of the shares column"}}},
+      {"numbers too wide for their columns, and values the program would leave out",
+       header + "2024-01-02,Sell,1,1,1234567.89\n"
+                "2024-01-03,Sell,123456789,1,1\n"
+                "2024-01-04,Buy,1,12345678901,1\n"
+                "2024-01-05,Buy,1,1,0.001\n"
+                "2024-01-06,Buy,1,0.001,1\n"
+                "2024-01-07,Sell,0.004,1,1\n"
+                "2024-01-08,Buy,0,0,0\n",
+       {},
+       {{2, "the amount -1234567.89 does not fit the 10 characters of the amount column"},
+        {3, "the shares -123456789 do not fit the 9 characters of the shares column"},
+        {4, "the price 12345678901 does not fit the 10 characters of the price column"},
+        {5, "the amount 0.001 is less than 0.005 in size" + leaves_out},
+        {6, "the price 0.001 is less than 0.005 in size" + leaves_out},
+        {7, "the shares -0.004 are less than 0.005 in size" + leaves_out},
+        {8, "the amount 0.00 is less than 0.005 in size" + leaves_out},
+        {8, "the price 0.00 is less than 0.005 in size" + leaves_out},
+        {8, "the shares 0 are less than 0.005 in size" + leaves_out}}},
+      {"a restated price too small for the program",
+       header + "2024-01-02,Buy,10,0.04,1\n2024-01-03,Split,10:1,,\n",
+       {},
+       {{2, "the price 0.004 is less than 0.005 in size" + leaves_out}}},
+      {"a restated price too wide for its column",
+       header + "2024-01-02,Buy,100,200000000,1\n2024-01-03,Split,1:100,,\n",
+       {},
+       {{2,
+         "the price 200000000, restated by the split of line 3 (1:100), comes to "
+         "20000000000, which does not fit the 10 characters of the price column"}}},
+      {"split ratios whose product cannot be computed",
+       header + "2024-01-02,Buy,1,1,1\n2024-01-03,Split,999999999999:1,,\n"
+                "2024-01-04,Split,999999999999:1,,\n",
+       {},
+       {{2,
+         "the ratios of the splits after the trade multiply to more than can be computed "
+         "exactly"}}},
+  };
+}
+
+TEST(ExportConversionTest, EveryProblemIsNamedAndNothingIsWritten) {
+  for (const BadCase& c : bad_cases()) {
+    SCOPED_TRACE(c.name);
+    const Conversion conversion = convert_export(c.csv, c.settings);
+    EXPECT_EQ(conversion.transaction_file, "");
+    ASSERT_EQ(conversion.problems.size(), c.problems.size());
+    for (std::size_t i = 0; i < c.problems.size(); ++i) {
+      EXPECT_EQ(conversion.problems[i], c.problems[i]) << conversion.problems[i].message;
+    }
+  }
+}
+
+TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {
+  EXPECT_EQ(problem_report("trades.csv", {7, "the price '-5.00' is negative"}),
+            "lotwright-import: trades.csv:7: the price '-5.00' is negative\n");
+  EXPECT_EQ(problem_report("trades.csv", {0, "holds no trades"}),
+            "lotwright-import: trades.csv: holds no trades\n");
+}
+
+}  // namespace
+}  // namespace lotwright::importer
