@@ -33,6 +33,11 @@ bool is_long_term(int holding, int bought_year) {
 
 void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term) {
   auto& purchases = lists.purchases;
+  // Every piece uses up its purchase or its sale, or both: there are at most as many pieces
+  // as trades, and either table has room for all of them from the start.
+  const std::size_t most_pieces = purchases.size() + lists.liquidations.size();
+  short_term.rows.reserve(most_pieces);
+  long_term.rows.reserve(most_pieces);
   // Every purchase before this one is used up; it only moves forward.
   std::size_t first_open = 0;
   for (Liquidation& sale : lists.liquidations) {

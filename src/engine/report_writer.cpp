@@ -1,8 +1,9 @@
 #include "engine/report_writer.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
@@ -61,15 +62,16 @@ TemplateItem number_item(double value) {
 }
 
 // The items of a total line: its label, if the template has a text field, then the block.
-std::vector<TemplateItem> totals_items(std::optional<std::string_view> label,
-                                       const TotalsBlock& block) {
-  std::vector<TemplateItem> items;
-  if (label) items.emplace_back(std::string(*label));
-  items.push_back(number_item(block.shares));
-  items.push_back(number_item(block.sales_amount));
-  items.push_back(number_item(block.purchase_amount));
-  items.push_back(number_item(block.gain));
-  return items;
+// Returns how many of `items` it filled.
+std::size_t totals_items(std::optional<std::string_view> label, const TotalsBlock& block,
+                         std::array<TemplateItem, 5>& items) {
+  std::size_t count = 0;
+  if (label) items[count++] = std::string(*label);
+  items[count++] = number_item(block.shares);
+  items[count++] = number_item(block.sales_amount);
+  items[count++] = number_item(block.purchase_amount);
+  items[count++] = number_item(block.gain);
+  return count;
 }
 
 // One report run over channel 2, across both tables: the grouping state of the table being
@@ -81,7 +83,11 @@ class ReportRun {
       : console_(console),
         channels_(channels),
         settings_(settings),
-        line_counter_(settings.page_length) {}  // the first detail line starts a page
+        line_counter_(settings.page_length),  // the first detail line starts a page
+        detail_(detail_template),
+        subtotal_line_(subtotal_template),
+        year_total_line_(year_total_template),
+        grand_total_line_(grand_total_template) {}
 
   // The next line checked starts a page with its own header block.
   void start_new_page() { line_counter_ = settings_.page_length; }
@@ -108,9 +114,13 @@ class ReportRun {
         last_year_ = row.sold.substr(0, 2);
       }
       page_check();
-      write_formatted(detail_template,
-                      {row.bought, row.sold, number_item(row.shares), number_item(row.sales_amount),
-                       number_item(row.purchase_amount), number_item(row.gain)});
+      const std::array<TemplateItem, 6> items{row.bought,
+                                              row.sold,
+                                              number_item(row.shares),
+                                              number_item(row.sales_amount),
+                                              number_item(row.purchase_amount),
+                                              number_item(row.gain)};
+      write_formatted(detail_, items);
       subtotal_.add(row);
     }
     if (range.last > 0) {
@@ -158,7 +168,7 @@ class ReportRun {
     const TotalsBlock printed = subtotal_.rounded();
     page_check();
     channels_.write_line(report_channel, total_rule);
-    write_formatted(subtotal_template, totals_items(last_sold_, printed));
+    write_totals(subtotal_line_, last_sold_, printed);
     channels_.write_line(report_channel, spacer);
     subtotal_ = TotalsBlock{};
     count_lines(3);
@@ -168,7 +178,7 @@ class ReportRun {
     const TotalsBlock printed = year_.rounded();
     page_check();
     channels_.write_line(report_channel, total_rule);
-    write_formatted(year_total_template, totals_items(last_year_, printed));
+    write_totals(year_total_line_, last_year_, printed);
     channels_.write_line(report_channel, spacer);
     year_ = TotalsBlock{};
     count_lines(3);
@@ -179,7 +189,7 @@ class ReportRun {
     const TotalsBlock printed = grand_.rounded();
     page_check();
     channels_.write_line(report_channel, grand_total_rule);
-    write_formatted(grand_total_template, totals_items(std::nullopt, printed));
+    write_totals(grand_total_line_, std::nullopt, printed);
     channels_.write_line(report_channel, spacer);
     grand_ = TotalsBlock{};
   }
@@ -200,9 +210,19 @@ class ReportRun {
 
   void count_lines(int lines) { line_counter_ = static_cast<std::int16_t>(line_counter_ + lines); }
 
-  void write_formatted(std::string_view template_text, const std::vector<TemplateItem>& items) {
-    channels_.write_chars(report_channel, format_template(template_text, items));
+  // One line from its template, built in the one line buffer of the run.
+  void write_formatted(const TemplateLayout& layout, std::span<const TemplateItem> items) {
+    line_.clear();
+    append_formatted_line(line_, layout, items);
+    channels_.write_chars(report_channel, line_);
     channels_.end_line(report_channel);
+  }
+
+  void write_totals(const TemplateLayout& layout, std::optional<std::string_view> label,
+                    const TotalsBlock& block) {
+    std::array<TemplateItem, 5> items;
+    const std::size_t count = totals_items(label, block, items);
+    write_formatted(layout, std::span<const TemplateItem>(items).first(count));
   }
 
   Console& console_;
@@ -216,6 +236,12 @@ class ReportRun {
   TotalsBlock subtotal_;
   TotalsBlock year_;
   TotalsBlock grand_;
+  // The four line templates, each scanned once for the run.
+  TemplateLayout detail_;
+  TemplateLayout subtotal_line_;
+  TemplateLayout year_total_line_;
+  TemplateLayout grand_total_line_;
+  std::string line_;
 };
 
 }  // namespace

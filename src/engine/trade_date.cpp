@@ -18,7 +18,13 @@ bool is_digit(char c) {
 
 int date_part(std::string_view date, std::size_t start) {
   // A date shorter than six characters simply has empty parts.
-  return round_to_int16(parse_number(date.substr(std::min(start, date.size()), 2)));
+  const std::string_view part = date.substr(std::min(start, date.size()), 2);
+  // Two digits are read as the number they write, exactly, which is what the conversion
+  // gives them.
+  if (part.size() == 2 && is_digit(part[0]) && is_digit(part[1])) {
+    return (part[0] - '0') * 10 + (part[1] - '0');
+  }
+  return round_to_int16(parse_number(part));
 }
 
 }  // namespace
@@ -30,7 +36,14 @@ int century_of(std::string_view date) {
 }
 
 DateOrder date_order(std::string_view date) {
-  return DateOrder{century_of(date), std::string(date)};
+  DateOrder order;
+  assign_date_order(order, date);
+  return order;
+}
+
+void assign_date_order(DateOrder& order, std::string_view date) {
+  order.century = century_of(date);
+  order.text.assign(date);
 }
 
 bool sorts_before(std::string_view date, const DateOrder& order) {

@@ -22,6 +22,9 @@ struct DateOrder {
 };
 
 DateOrder date_order(std::string_view date);
+// date_order(date) into `order`, whose text keeps its storage: for the date that each line
+// of a file replaces.
+void assign_date_order(DateOrder& order, std::string_view date);
 // Whether `date` sorts before `order`: date_order(date) < order, without forming it.
 bool sorts_before(std::string_view date, const DateOrder& order);
 

@@ -29,7 +29,7 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     on_fault_(text, "File is not in date order");
     ignore_line();
   }
-  last_date_ = date_order(line.date);
+  assign_date_order(last_date_, line.date);
 
   // An ignored line has all three numbers 0 and so passes this check.
   if ((line.shares < 0.0 && line.amount > 0.0) || (line.shares > 0.0 && line.amount < 0.0)) {

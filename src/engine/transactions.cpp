@@ -22,7 +22,10 @@ void read_transactions(Console& console, ChannelTable& channels, TransactionList
   TransactionReading reading(lists, [&console](std::string_view line, std::string_view message) {
     report_transaction_error(console, line, message);
   });
-  // One line's storage for the whole file, grown to its longest line.
+  // The lists never outgrow their limits: room for all of it at once, so that they never
+  // move. One line's storage for the whole file, grown to its longest line.
+  lists.purchases.reserve(transaction_list_limit);
+  lists.liquidations.reserve(transaction_list_limit);
   std::string line;
   while (!channels.channel_at_end(transaction_channel)) {
     channels.read_line(transaction_channel, line);

@@ -20,6 +20,10 @@ HeldWriteSignals::HeldWriteSignals() noexcept {
 }
 
 HeldWriteSignals::~HeldWriteSignals() {
+  if (raised_nothing_) {
+    ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+    return;
+  }
   sigset_t pending;
   sigemptyset(&pending);
   ::sigpending(&pending);

@@ -17,8 +17,13 @@ class HeldWriteSignals {
   HeldWriteSignals(const HeldWriteSignals&) = delete;
   HeldWriteSignals& operator=(const HeldWriteSignals&) = delete;
 
+  // Either signal comes only with a write that is refused (EPIPE, EFBIG) or cut short; when
+  // the only write took all its bytes, nothing was raised and the end need not look.
+  void note_whole_write() noexcept { raised_nothing_ = true; }
+
  private:
   sigset_t previous_mask_;
+  bool raised_nothing_ = false;
 };
 
 }  // namespace lotwright::host

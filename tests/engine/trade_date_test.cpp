@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -115,6 +117,30 @@ TEST(DateParts, APartThatCannotBeConvertedFails) {
       ADD_FAILURE() << "no failure";
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.message(), "Type mismatch");
+    }
+  }
+}
+
+// Every part of two characters, digits or not, is the conversion of its text rounded to an
+// integer, or fails as that does: month and day as they are, the year with its century.
+TEST(DateParts, EveryTwoCharacterPartIsItsConvertedNumber) {
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const std::string part{static_cast<char>(first), static_cast<char>(second)};
+      const std::string date = part + part + part;
+      std::optional<int> expected;
+      try {
+        expected = round_to_int16(parse_number(part));
+      } catch (const RunFailure&) {
+      }
+      if (!expected) {
+        EXPECT_THROW(date_parts(date), RunFailure) << first << " " << second;
+        continue;
+      }
+      const DateParts parts = date_parts(date);
+      ASSERT_EQ(parts.month, *expected) << first << " " << second;
+      ASSERT_EQ(parts.day, *expected) << first << " " << second;
+      ASSERT_EQ(parts.year, *expected + century_of(date) - 1900) << first << " " << second;
     }
   }
 }

@@ -47,13 +47,15 @@ class OutputChannel {
 class ColumnCount {
  public:
   void count(std::string_view text) {
-    for (const char c : text) {
-      if (c == '\r') {
-        column_ = 0;
-      } else if (static_cast<unsigned char>(c) >= 32) {
-        ++column_;
-      }
+    // Only what follows the last CR counts; the sum wraps as the 8-bit column does. Most
+    // texts hold no CR, which the forward search finds out fastest.
+    if (text.find('\r') != std::string_view::npos) {
+      column_ = 0;
+      text.remove_prefix(text.rfind('\r') + 1);
     }
+    unsigned counted = 0;
+    for (const char c : text) counted += static_cast<unsigned char>(c) >= 32 ? 1 : 0;
+    column_ = static_cast<std::uint8_t>(column_ + counted);
   }
   int column() const { return column_; }
 

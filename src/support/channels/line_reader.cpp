@@ -1,6 +1,7 @@
 #include "support/channels/line_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -25,25 +26,29 @@ constexpr std::array<bool, 256> stops(bool with_sub) {
 constexpr auto stops_with_sub = stops(true);
 constexpr auto stops_without_sub = stops(false);
 
-// Whether a byte of the word is below 27, as every stop is (NUL, LF, CR, SUB); exact for
-// the word as a whole, though the bytes after the first such byte may be flagged too.
-bool has_byte_below_27(std::uint64_t word) {
+// The high bit of each byte of the word that is below 27, as every stop is (NUL, LF, CR,
+// SUB); exact up to the first such byte, though bytes after it may be flagged too.
+std::uint64_t bytes_below_27(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t high_bits = 0x8080808080808080u;
-  return ((word - ones * 27) & ~word & high_bits) != 0;
+  return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped a word at a time.
+// The first stop in [from, end), or end. Text runs are skipped a word at a time (where a
+// word's first byte is its lowest); in a word with a byte below 27, the first such byte is
+// found from its flag, and the search goes on after it when that byte is no stop (a tab).
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
-  while (end - from >= 8) {
+  while (std::endian::native == std::endian::little && end - from >= 8) {
     std::uint64_t word;
     std::memcpy(&word, from, sizeof word);
-    if (has_byte_below_27(word)) {
-      for (int i = 0; i < 8; ++i) {
-        if (table[static_cast<unsigned char>(from[i])]) return from + i;
-      }
+    const std::uint64_t flagged = bytes_below_27(word);
+    if (flagged == 0) {
+      from += 8;
+      continue;
     }
-    from += 8;
+    const char* const candidate = from + std::countr_zero(flagged) / 8;
+    if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+    from = candidate + 1;
   }
   while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
   return from;

@@ -21,7 +21,8 @@ constexpr int default_record_length = -1;
 constexpr std::size_t default_block = 512;
 constexpr int longest_record = 32767;
 
-// One number of the table. An open channel has exactly one of its two sides.
+// An open number of the table, held only while it is open (the table is mostly free
+// numbers); it has exactly one of its two sides.
 struct Slot {
   ChannelMode mode = ChannelMode::input;
   ChannelKind kind = ChannelKind::disk_file;
@@ -29,8 +30,6 @@ struct Slot {
   std::optional<host::FileIdentity> identity;  // disk files: the file itself, when known
   std::unique_ptr<InputChannel> input;
   std::unique_ptr<OutputChannel> output;
-
-  bool is_open() const { return input || output; }
 };
 
 bool allows(NameKind kind, ChannelMode mode) {
@@ -58,13 +57,13 @@ struct ChannelTable::Impl {
   ConsoleDevice& console;
   host::FileSystem& files;
   host::Printers& printers;
-  std::array<Slot, highest_channel + 1> slots{};  // slot 0 is never used
+  std::array<std::unique_ptr<Slot>, highest_channel + 1> slots{};  // 0 is never used
 
   Slot& open_slot(int number) {
-    if (number < 1 || number > highest_channel || !slots[number].is_open()) {
+    if (number < 1 || number > highest_channel || !slots[number]) {
       throw RunFailure(FailureNumber::bad_file_name_or_number);
     }
-    return slots[number];
+    return *slots[number];
   }
   OutputChannel& output(int number) {
     Slot& slot = open_slot(number);
@@ -73,7 +72,7 @@ struct ChannelTable::Impl {
   }
   bool is_open_as_file(const std::string& full_name) const {
     for (const auto& slot : slots) {
-      if (slot.is_open() && slot.kind == ChannelKind::disk_file && slot.full_name == full_name) {
+      if (slot && slot->kind == ChannelKind::disk_file && slot->full_name == full_name) {
         return true;
       }
     }
@@ -82,7 +81,7 @@ struct ChannelTable::Impl {
   // The same file under a name that differs: a link, or a path through a linked folder.
   bool is_open_as_file(const host::FileIdentity& identity) const {
     for (const auto& slot : slots) {
-      if (slot.is_open() && slot.kind == ChannelKind::disk_file && slot.identity == identity) {
+      if (slot && slot->kind == ChannelKind::disk_file && slot->identity == identity) {
         return true;
       }
     }
@@ -97,7 +96,7 @@ struct ChannelTable::Impl {
     if (number < 1 || number > highest_channel) {
       throw RunFailure(FailureNumber::bad_file_name_or_number);
     }
-    if (slots[number].is_open()) throw RunFailure(FailureNumber::file_already_open);
+    if (slots[number]) throw RunFailure(FailureNumber::file_already_open);
     if (record_length == 0 || record_length < default_record_length ||
         record_length > longest_record) {
       throw RunFailure(FailureNumber::illegal_function_call);
@@ -181,22 +180,19 @@ void ChannelTable::open_channel(std::string_view name, int number, ChannelMode m
     case NameKind::pipe:
       break;  // refused by check_request
   }
-  impl_->slots[number] = std::move(slot);
+  impl_->slots[number] = std::make_unique<Slot>(std::move(slot));
 }
 
 void ChannelTable::close_channel(int number) {
-  if (number < 1 || number > highest_channel) return;
-  Slot& slot = impl_->slots[number];
-  if (!slot.is_open()) return;
+  if (number < 1 || number > highest_channel || !impl_->slots[number]) return;
   // A failure to write out what is pending leaves the channel open; once the host's
   // handle is being closed, the number is free whatever the host says.
-  if (slot.output) slot.output->finish();
-  Slot closing = std::move(slot);
-  slot = Slot{};
-  if (closing.output) {
-    closing.output->close();
+  if (impl_->slots[number]->output) impl_->slots[number]->output->finish();
+  const std::unique_ptr<Slot> closing = std::move(impl_->slots[number]);
+  if (closing->output) {
+    closing->output->close();
   } else {
-    closing.input->close();
+    closing->input->close();
   }
 }
 
@@ -208,7 +204,7 @@ void ChannelTable::close_all_channels() {
     } catch (const RunFailure& failure) {
       if (!first_failure) first_failure = failure;
       // What could not be written out is lost; the channel's handle is released quietly.
-      impl_->slots[number] = Slot{};
+      impl_->slots[number].reset();
     }
   }
   if (first_failure) throw *first_failure;

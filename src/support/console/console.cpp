@@ -1,6 +1,6 @@
 #include "support/console/console.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "host/clock.h"
 #include "host/speaker.h"
@@ -205,11 +205,24 @@ std::string Console::edit_answer() {
   }
 }
 
+namespace {
+
+// x rounded to the nearest whole number, halves away from zero, for 0 <= x < 2^52: the
+// difference from its integer part is exact there.
+std::int64_t round_half_up(double x) {
+  const auto whole = static_cast<std::int64_t>(x);
+  return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
+
+}  // namespace
+
 void Console::sound_tone(int frequency, float duration_ticks) {
   const bool frequency_valid =
       frequency == 0 || (frequency >= lowest_tone && frequency <= highest_tone);
-  // Written so that a NaN duration is refused too.
-  const bool duration_valid = duration_ticks >= 0.0f && std::nearbyint(duration_ticks) < tick_limit;
+  // A duration must round (halves to even) below the limit: exactly those under
+  // tick_limit - 0.5f, which is exact, whose half rounds up to the even limit. Written so
+  // that a NaN duration is refused too.
+  const bool duration_valid = duration_ticks >= 0.0f && duration_ticks < tick_limit - 0.5f;
   if (!frequency_valid || !duration_valid) illegal_function_call();
 
   if (duration_ticks == 0.0f) {
@@ -219,7 +232,7 @@ void Console::sound_tone(int frequency, float duration_ticks) {
   }
   wait_for_tone();
   const std::chrono::milliseconds length{
-      std::llround(static_cast<double>(duration_ticks) * 1000.0 / ticks_per_second)};
+      round_half_up(static_cast<double>(duration_ticks) * 1000.0 / ticks_per_second)};
   // Frequency 0 is a rest: silent, but it occupies its duration like a tone.
   if (frequency != 0) speaker_.start_tone(frequency, length);
   screen_->tone_end = clock_.steady_now() + length;

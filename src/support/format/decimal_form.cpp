@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
+#include "support/format/digit_text.h"
 #include "support/numbers/extended_float.h"
 #include "support/numbers/uint128.h"
 #include "support/run_failure.h"
@@ -13,18 +15,22 @@ namespace {
 
 // 10^r = 5^r * 2^r exactly for r = 0..27 (5^27 < 2^63).
 constexpr int exact_powers = 28;
-const std::array<ExtendedFloat, exact_powers>& exact_powers_of_ten() {
-  static const std::array<ExtendedFloat, exact_powers> powers = [] {
-    std::array<ExtendedFloat, exact_powers> table;
-    std::uint64_t power_of_five = 1;
-    for (int r = 0; r < exact_powers; ++r) {
-      table[r] = ExtendedFloat::from_parts(false, power_of_five, r);
-      power_of_five *= 5;
-    }
-    return table;
-  }();
-  return powers;
+constexpr std::array<ExtendedFloat, exact_powers> exact_powers_of_ten = [] {
+  std::array<ExtendedFloat, exact_powers> table;
+  std::uint64_t power_of_five = 1;
+  for (int r = 0; r < exact_powers; ++r) {
+    table[r] = ExtendedFloat::from_parts(false, power_of_five, r);
+    power_of_five *= 5;
+  }
+  return table;
+}();
+
+// The same powers as divisors, each with its reciprocal.
+template <std::size_t... r>
+constexpr std::array<ExtendedDivisor, sizeof...(r)> divisors_of(std::index_sequence<r...>) {
+  return {ExtendedDivisor(exact_powers_of_ten[r])...};
 }
+constexpr auto exact_divisors = divisors_of(std::make_index_sequence<exact_powers>{});
 
 // 10^(28 j) for j = 1..11 as significand * 2^exponent, each the nearest 64-bit significand
 // (ties to even), worked out in exact integer arithmetic.
@@ -50,7 +56,7 @@ constexpr std::array<BinaryPower, 11> large_powers_of_ten{{
 ExtendedFloat power_of_ten(int k) {
   const int large = k / exact_powers;
   const int small = k % exact_powers;
-  const ExtendedFloat& exact = exact_powers_of_ten()[small];
+  const ExtendedFloat& exact = exact_powers_of_ten[small];
   if (large == 0) return exact;
   const BinaryPower& p = large_powers_of_ten[large - 1];
   return ExtendedFloat::from_parts(false, p.significand, p.exponent) * exact;
@@ -73,7 +79,8 @@ enum class Fit { inside, too_big, too_small };
 // binary fraction.
 Fit scale_into_fraction(const ExtendedFloat& magnitude, int e, Fraction& fraction) {
   ExtendedFloat scaled = magnitude;
-  if (e > 0) scaled = magnitude / power_of_ten(e);
+  if (e > 0)
+    scaled = e < exact_powers ? magnitude / exact_divisors[e] : magnitude / power_of_ten(e);
   if (e < 0) scaled = magnitude * power_of_ten(-e);
   // scaled = significand * 2^exponent with the top bit set: 1 or more from exponent -63 on,
   // below 2^-4 < 0.1 under exponent -67.
@@ -85,11 +92,39 @@ Fit scale_into_fraction(const ExtendedFloat& magnitude, int e, Fraction& fractio
   return times_ten(first_digit) == 0 ? Fit::too_small : Fit::inside;
 }
 
-// floor(log10 |x|) + 1 or one less, from the binary exponent (78913 / 2^18 ~ log10 2).
-int estimate_exponent(double x) {
-  int binary_exponent = 0;
-  std::frexp(x, &binary_exponent);  // |x| in [2^(q-1), 2^q)
+// floor(log10 |x|) + 1 or one less, from the binary exponent q of |x| in [2^(q-1), 2^q)
+// (78913 / 2^18 ~ log10 2). The magnitude is significand * 2^exponent with the top bit of its
+// 64-bit significand set, so q is its exponent + 64, subnormal values included.
+int estimate_exponent(const ExtendedFloat& magnitude) {
+  const int binary_exponent = magnitude.exponent() + 64;
   return (((binary_exponent - 1) * 78913) >> 18) + 1;
+}
+
+// The 16 digits of the fraction F as one number, floor(F * 10^16). Digit by digit, the
+// multiplications by 10 of the fraction are exact and each takes the integer part away, so
+// they give the digits of this same product.
+std::uint64_t first_sixteen_digits(const Fraction& f) {
+  constexpr std::uint64_t ten_to_the_16 = 10'000'000'000'000'000u;
+  const Uint128 low = multiply_64x64(f.low, ten_to_the_16);
+  const Uint128 high = multiply_64x64(f.high, ten_to_the_16);
+  const std::uint64_t middle = high.low + low.high;
+  return high.high + (middle < high.low ? 1 : 0);
+}
+
+// Sets the digits of the form from the 16 digits as one number, its first digit not 0, and
+// drops the trailing zeros: the zeros come off the number first, in steps of 8, 4, 2 and 1,
+// and only the digits that stay are written.
+void set_digits(DecimalForm& form, std::uint64_t digits) {
+  int count = DecimalForm::max_digits;
+  for (const auto& [power, places] :
+       {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
+    if (digits % power == 0) {
+      digits /= power;
+      count -= places;
+    }
+  }
+  form.count = count;
+  write_digits_before(form.digits.data() + count, digits);
 }
 
 void drop_trailing_zeros(DecimalForm& form) {
@@ -104,15 +139,17 @@ DecimalForm power_of_ten_form(bool negative, int exponent) {
   return form;
 }
 
+constexpr std::uint64_t ten_to_the_15 = 1'000'000'000'000'000u;
+
 }  // namespace
 
-DecimalForm to_decimal_form(double x) {
+DecimalDigits to_decimal_digits(double x) {
   if (!std::isfinite(x)) throw RunFailure(FailureNumber::illegal_function_call);
-  if (x == 0.0) return DecimalForm{};
+  if (x == 0.0) return DecimalDigits{};
   const bool negative = std::signbit(x);
   const ExtendedFloat magnitude = ExtendedFloat::from_double(std::fabs(x));
 
-  int e = estimate_exponent(x);
+  int e = estimate_exponent(magnitude);
   Fraction fraction;
   Fit previous = Fit::inside;
   for (;;) {
@@ -121,7 +158,7 @@ DecimalForm to_decimal_form(double x) {
     // Too big at one exponent and too small at the next: the magnitude lies within the
     // scaling's rounding just below a power of ten, which is its 16-digit value.
     if (previous != Fit::inside && fit != previous) {
-      return power_of_ten_form(negative, fit == Fit::too_small ? e : e + 1);
+      return {negative, ten_to_the_15, fit == Fit::too_small ? e : e + 1};
     }
     previous = fit;
     e += fit == Fit::too_big ? 1 : -1;
@@ -130,15 +167,21 @@ DecimalForm to_decimal_form(double x) {
   // Half a unit of the 16th digit is 0.5 * 10^-16 * 2^64 = 922.3 units of 2^-64.
   const std::uint64_t half_unit = 922;
   const std::uint64_t high = fraction.high + half_unit;
-  if (high < fraction.high) return power_of_ten_form(negative, e + 1);
+  if (high < fraction.high) return {negative, ten_to_the_15, e + 1};
   fraction.high = high;
+  return {negative, first_sixteen_digits(fraction), e};
+}
 
+DecimalForm to_decimal_form(double x) {
+  return decimal_form_of(to_decimal_digits(x));
+}
+
+DecimalForm decimal_form_of(const DecimalDigits& sixteen) {
+  if (sixteen.digits == 0) return DecimalForm{};
   DecimalForm form;
-  form.negative = negative;
-  form.count = DecimalForm::max_digits;
-  form.exponent = e;
-  for (char& digit : form.digits) digit = static_cast<char>('0' + times_ten(fraction));
-  drop_trailing_zeros(form);
+  form.negative = sixteen.negative;
+  form.exponent = sixteen.exponent;
+  set_digits(form, sixteen.digits);
   return form;
 }
 

@@ -40,6 +40,18 @@ struct DecimalForm {
 // raises RunFailure "Illegal function call" (the formatter writes those values itself).
 DecimalForm to_decimal_form(double x);
 
+// The same 16 digits as one number, trailing zeros kept: |x| = digits * 10^(exponent - 16) to
+// 16 significant digits, with 10^15 <= digits < 10^16; zero gives digits 0, exponent 0 and no
+// sign. The form of to_decimal_form is these digits with the trailing zeros dropped.
+struct DecimalDigits {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+DecimalDigits to_decimal_digits(double x);
+// The form of those digits: to_decimal_form(x) is decimal_form_of(to_decimal_digits(x)).
+DecimalForm decimal_form_of(const DecimalDigits& sixteen);
+
 // The form rounded to its first `keep` digits, on the decimal digits: digit keep + 1 of 5 or
 // more adds 1 with carry (all nines, and keep = 0, give the digit 1 with exponent + 1), less
 // drops it and the rest (keep = 0 then gives zero); keep < 0 gives zero and keep >= n leaves

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "support/format/template_layout.h"
 #include "support/format/template_scan.h"
 
 namespace lotwright {
@@ -49,6 +50,11 @@ using TemplateItem = std::variant<std::string, TemplateNumber>;
 //   - Infinities and NaN, which the report never passes, are written as "%INF", "%-INF" and
 //     "%NAN", whatever the field.
 std::string format_template(std::string_view template_text, std::span<const TemplateItem> items);
+
+// The same line from a template scanned once, appended to `out`: for a template that formats
+// many lines.
+void append_formatted_line(std::string& out, const TemplateLayout& layout,
+                           std::span<const TemplateItem> items);
 
 // The text of one numeric field (within its limit) for x.
 std::string format_number(const TemplateField& field, double x,

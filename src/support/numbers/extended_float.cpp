@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <limits>
 
 #include "support/numbers/uint128.h"
@@ -62,23 +61,6 @@ ExtendedFloat add_aligned(const ExtendedFloat& a, const ExtendedFloat& b, bool a
 
 }  // namespace
 
-ExtendedFloat ExtendedFloat::from_double(double x) {
-  assert(std::isfinite(x));
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const bool negative = (bits >> 63) != 0;
-  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased_exponent == 0) return from_parts(negative, fraction, -1074);  // zero, subnormal
-  return from_parts(negative, fraction | (std::uint64_t{1} << 52), biased_exponent - 1075);
-}
-
-ExtendedFloat ExtendedFloat::from_int64(std::int64_t n) {
-  // The magnitude in unsigned arithmetic, so that the most negative value has one too.
-  const auto magnitude =
-      n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  return from_parts(n < 0, magnitude, 0);
-}
-
 ExtendedFloat ExtendedFloat::from_uint64(std::uint64_t n) {
   return from_parts(false, n, 0);
 }
@@ -106,26 +88,9 @@ ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b) {
 
 ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b) {
   assert(!b.is_zero());
-  const bool negative = a.negative_ != b.negative_;
-  if (a.is_zero()) return ExtendedFloat::from_parts(negative, 0, 0);
-  // Two 64-bit quotient digits of A / B (A, B the significands, both in [2^63, 2^64)): the
-  // first scaled into [2^63, 2^64), the second from its remainder; the last remainder
-  // becomes the sticky bit. 128 bits of quotient leave ample room for the rounding.
-  const std::uint64_t dividend = a.significand_;
-  const std::uint64_t divisor = b.significand_;
-  int exponent = a.exponent_ - b.exponent_;
-  Uint128 numerator{dividend, 0};  // A * 2^64
-  if (dividend >= divisor) {       // A * 2^63 / B keeps the first digit below 2^64
-    numerator = {dividend >> 1, dividend << 63};
-    exponent -= 127;
-  } else {
-    exponent -= 128;
-  }
-  const Quotient64 first = divide_128_by_64(numerator, divisor);
-  const Quotient64 second = divide_128_by_64(Uint128{first.remainder, 0}, divisor);
-  Uint128 quotient{first.quotient, second.quotient};
-  if (second.remainder != 0) quotient.low |= 1;
-  return round_wide(negative, quotient, exponent);
+  return extended_float_detail::divide(a, b, [divisor = b.significand()](Uint128 numerator) {
+    return divide_128_by_64(numerator, divisor);
+  });
 }
 
 ExtendedFloat ExtendedFloat::floor() const {

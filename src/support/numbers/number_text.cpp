@@ -13,7 +13,7 @@ namespace lotwright {
 NumberScan scan_number(std::string_view text, std::size_t start) {
   std::size_t i = std::min(start, text.size());
   // Spaces first: they are what right-aligned columns begin with.
-  while (i < text.size() && text[i] == ' ') ++i;
+  i = short_decimal::skip_spaces(text, i);
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   if (i < text.size() && text[i] == '&') return scan_prefixed_number(text, i);
   if (short_decimals_divide_once) {
@@ -32,7 +32,7 @@ std::int16_t round_to_int16(double x) {
   if (!(x >= -32768.5 && x < 32767.5)) throw RunFailure(FailureNumber::overflow);
   double rounded = std::floor(x);
   const double fraction = x - rounded;  // exact for magnitudes below 2^52
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0)) rounded += 1;
+  if (fraction > 0.5 || (fraction == 0.5 && (static_cast<int>(rounded) & 1) != 0)) rounded += 1;
   return static_cast<std::int16_t>(rounded);
 }
 

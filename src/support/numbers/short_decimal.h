@@ -46,6 +46,24 @@ constexpr bool goes_on(char c) {
          c == '!' || c == '%' || c == '&';
 }
 
+// The first character from `start` on that is not a space: right-aligned columns begin with
+// a run of them, looked at eight at a time.
+inline std::size_t skip_spaces(std::string_view text, std::size_t start) {
+  constexpr std::uint64_t spaces = 0x2020202020202020u;
+  std::size_t i = start;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t others = word ^ spaces;  // 0 bytes where the spaces are
+      if (others != 0) return i + static_cast<std::size_t>(std::countr_zero(others) / 8);
+      i += 8;
+    }
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i;
+}
+
 // What the reading of a short plain decimal gives: x = digits / 10^decimals, the sign, and
 // the first character after the number.
 struct Reading {

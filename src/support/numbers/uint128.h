@@ -129,4 +129,35 @@ constexpr Quotient64 divide_128_by_64(Uint128 numerator, std::uint64_t divisor) 
 }
 #endif
 
+// A divisor with its top bit set and its reciprocal floor((2^128 - 1) / divisor) - 2^64,
+// which turns a 128-by-64-bit division into two products and at most two corrections
+// (division 2/1 by an invariant divisor, after Moller and Granlund, "Improved division by
+// invariant integers", 2011).
+struct PreparedDivisor {
+  std::uint64_t divisor = 0;
+  std::uint64_t reciprocal = 0;
+};
+
+constexpr PreparedDivisor prepare_divisor(std::uint64_t divisor) {  // top bit set
+  // (2^128 - 1) - 2^64 * divisor = ~divisor * 2^64 + (2^64 - 1), and ~divisor < divisor.
+  return {divisor, divide_128_by_64(Uint128{~divisor, ~std::uint64_t{0}}, divisor).quotient};
+}
+
+// The quotient and remainder of divide_128_by_64(numerator, d.divisor), for
+// numerator.high < d.divisor.
+constexpr Quotient64 divide_128_by_prepared(Uint128 numerator, const PreparedDivisor& d) {
+  const Uint128 estimate = add(multiply_64x64(d.reciprocal, numerator.high), numerator);
+  std::uint64_t quotient = estimate.high + 1;
+  std::uint64_t remainder = numerator.low - quotient * d.divisor;  // modulo 2^64
+  if (remainder > estimate.low) {
+    --quotient;
+    remainder += d.divisor;
+  }
+  if (remainder >= d.divisor) {
+    ++quotient;
+    remainder -= d.divisor;
+  }
+  return {quotient, remainder};
+}
+
 }  // namespace lotwright

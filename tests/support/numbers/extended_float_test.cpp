@@ -292,6 +292,20 @@ class OperandSource {
   std::mt19937_64 random_;
 };
 
+// A divisor prepared once divides every value exactly as the plain division does: the same
+// significand, exponent and sign, ties and carries into a new power of two included.
+TEST(ExtendedFloat, DivisionByAPreparedDivisorIsThePlainDivision) {
+  OperandSource source(11);
+  for (int i = 0; i < 200'000; ++i) {
+    const ExtendedFloat a = source.value(-200, 200);
+    const ExtendedFloat b = ExtendedFloat::from_parts(source.negative(), source.significand(),
+                                                      source.exponent(-200, 200));
+    const ExtendedDivisor prepared(b);
+    ASSERT_EQ(parts_of(a / prepared), parts_of(a / b))
+        << testing::PrintToString(parts_of(a)) << " / " << testing::PrintToString(parts_of(b));
+  }
+}
+
 class LongDoubleOracle : public testing::Test {
  protected:
   void SetUp() override {

@@ -218,6 +218,26 @@ TEST(NumberText, ScanFromAPosition) {
   EXPECT_EQ(bits_of(scan_number(text, 0).value), 0u);
 }
 
+// Leading spaces of any number, in runs longer and shorter than the eight looked at together,
+// then tabs and line feeds, are passed over; the number, and where it ends, are the same.
+TEST(NumberText, LeadingBlanksOfAnyLength) {
+  for (std::size_t spaces = 0; spaces <= 20; ++spaces) {
+    for (const std::string after : {"", "\t", "\n ", " \t  "}) {
+      for (const std::string number : {"-960.00", "7", "0.003", "12E3", "&H1F", "x"}) {
+        const std::string blanks = std::string(spaces, ' ') + after;
+        const NumberScan plain = scan_number(number);
+        const NumberScan scan = scan_number(blanks + number + "  ");
+        SCOPED_TRACE(::testing::Message() << spaces << " spaces, then «" << after << number << "»");
+        EXPECT_EQ(bits_of(scan.value), bits_of(plain.value));
+        EXPECT_EQ(scan.end, blanks.size() + plain.end);
+      }
+      const std::string only_blanks = std::string(spaces, ' ') + after;
+      EXPECT_EQ(bits_of(scan_number(only_blanks).value), 0u);
+      EXPECT_EQ(scan_number(only_blanks).end, only_blanks.size());
+    }
+  }
+}
+
 // A scan looks at 255 characters from its first one after the leading blanks (for a
 // prefixed number, after "&H"); what lies beyond is the end of the text.
 TEST(NumberText, CharacterLimit) {

@@ -90,6 +90,46 @@ TEST(Uint128, PortableFormsAgreeWithTheNativeType) {
 #endif
 }
 
+// A prepared divisor must give exactly the quotient and remainder of the plain division, for
+// every divisor with its top bit set and every numerator whose high half is below it: the
+// corrections after the estimate are where a fault would show, at the edges of both ranges.
+TEST(Uint128, PreparedDivisionIsThePlainDivision) {
+#if defined(LOTWRIGHT_SANITIZE)
+  constexpr int count = 100'000;
+#else
+  constexpr int count = 1'000'000;
+#endif
+  constexpr std::uint64_t all_ones = ~std::uint64_t{0};
+  constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+  std::mt19937_64 random(20261225);
+  const std::uint64_t edge_divisors[] = {
+      top_bit,           top_bit + 1,           all_ones,
+      all_ones - 1,      10000000000000000000u, 0xCCCCCCCCCCCCCCCD,
+      0xA000000000000000};
+  auto check = [](Uint128 numerator, std::uint64_t divisor) {
+    const Quotient64 expected = divide_128_by_64_portable(numerator, divisor);
+    const Quotient64 prepared = divide_128_by_prepared(numerator, prepare_divisor(divisor));
+    ASSERT_EQ(prepared.quotient, expected.quotient)
+        << numerator.high << ":" << numerator.low << " / " << divisor;
+    ASSERT_EQ(prepared.remainder, expected.remainder)
+        << numerator.high << ":" << numerator.low << " / " << divisor;
+  };
+  for (const std::uint64_t divisor : edge_divisors) {
+    for (const std::uint64_t high :
+         {std::uint64_t{0}, std::uint64_t{1}, divisor / 2, divisor - 1}) {
+      for (const std::uint64_t low :
+           {std::uint64_t{0}, std::uint64_t{1}, divisor - 1, divisor, all_ones - 1, all_ones}) {
+        check({high, low}, divisor);
+      }
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t divisor = (i % 4 == 0) ? (top_bit | (random() % 16)) : (random() | top_bit);
+    const std::uint64_t high = (i % 8 == 1) ? divisor - 1 - (random() % 4) : random() % divisor;
+    check({high, random()}, divisor);
+  }
+}
+
 TEST(Uint128, ShiftsAndLowBits) {
   const Uint128 x{0x0123456789ABCDEF, 0xFEDCBA9876543210};
   EXPECT_EQ(shift_left(x, 0), x);
