@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/held_write_signals.h"
 #include "host/own_descriptors.h"
 #include "host/terminal_sequences.h"
 #include "host/terminal_signals.h"
+#include "host/write_signals.h"
 
 namespace lotwright::host {
 
@@ -273,7 +273,7 @@ void PosixTerminal::write_standard_output(std::string_view bytes) {
 void PosixTerminal::write_standard_error(std::string_view bytes) {
   if (error_fd_ < 0) return;
   // A closed pipe on standard error must not end the run before its orderly end.
-  const HeldWriteSignals held;
+  const write_signals::ReportedWrites reported;
   write_all(error_fd_, bytes);
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "host/frame_renderer.h"
+#include "host/write_signals.h"
 #include "pseudo_terminal.h"
 
 namespace lotwright::host {
@@ -264,6 +265,7 @@ TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
 }
 
 TEST(PosixTerminalTest, StandardErrorTakesBytesWhileItCan) {
+  write_signals::take_over();  // as the program does at its start
   Pipe input;
   Pipe output;
   Pipe errors;
