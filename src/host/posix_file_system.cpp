@@ -127,7 +127,7 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
-  if (reaches_own_descriptor(fd)) {
+  if (reaches_own_descriptor(fd, info)) {
     ::close(fd);
     return {HostError::own_descriptor, {}, false};
   }
