@@ -7,14 +7,17 @@
 // device (the terminal, /dev/null): a device may be opened again.
 #pragma once
 
+#include <sys/stat.h>
+
 namespace lotwright::host {
 
-// From its open to its close, a descriptor of the program's own.
+// From its open to its close, a descriptor of the program's own. The identity of its file
+// is taken once, at the hold: it cannot change while the descriptor is open.
 void hold_own_descriptor(int fd);
 void release_own_descriptor(int fd);
 
-// Whether the file open on `fd` is one that a descriptor of the program's own (other than
-// `fd`) holds.
-bool reaches_own_descriptor(int fd);
+// Whether the file open on `fd`, of the status `opened`, is one that a descriptor of the
+// program's own (other than `fd`) holds.
+bool reaches_own_descriptor(int fd, const struct stat& opened);
 
 }  // namespace lotwright::host

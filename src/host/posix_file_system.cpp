@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/held_write_signals.h"
 #include "host/own_descriptors.h"
+#include "host/write_signals.h"
 
 namespace lotwright::host {
 namespace {
@@ -127,7 +127,7 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
-  if (reaches_own_descriptor(fd)) {
+  if (reaches_own_descriptor(fd, info)) {
     ::close(fd);
     return {HostError::own_descriptor, {}, false};
   }
@@ -204,7 +204,7 @@ TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t ca
 
 TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
   // A pipe without a reader and the file-size limit refuse the write (EPIPE, EFBIG).
-  HeldWriteSignals held;
+  const write_signals::ReportedWrites reported;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t put = ::write(file.id, bytes + done, size - done);
@@ -214,7 +214,6 @@ TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::s
     }
     // A write that takes nothing and says nothing: the medium is full.
     if (put == 0) return {done, HostError::no_space};
-    if (done == 0 && static_cast<std::size_t>(put) == size) held.note_whole_write();
     done += static_cast<std::size_t>(put);
   }
   return {done, HostError::none};

@@ -15,8 +15,8 @@
 #include <optional>
 #include <utility>
 
-#include "host/held_write_signals.h"
 #include "host/own_descriptors.h"
+#include "host/write_signals.h"
 
 namespace lotwright::host {
 
@@ -333,7 +333,7 @@ PrinterOpenResult PosixPrinters::open(int printer, bool raw) {
 HostError PosixPrinters::write(PrinterHandle printer, std::string_view bytes) {
   auto& connection = *connections_.at(static_cast<std::size_t>(printer.id));
   // A spool file past the file-size limit refuses the write (EFBIG).
-  const HeldWriteSignals held;
+  const write_signals::ReportedWrites reported;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(connection.fd, bytes.data() + done, bytes.size() - done);

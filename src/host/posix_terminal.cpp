@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,10 +13,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/held_write_signals.h"
 #include "host/own_descriptors.h"
 #include "host/terminal_sequences.h"
 #include "host/terminal_signals.h"
+#include "host/write_signals.h"
 
 namespace lotwright::host {
 
@@ -62,6 +63,11 @@ TerminalSize size_of(int fd) {
   return {};
 }
 
+bool is_regular_file(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Writes everything, through interruptions, short writes and a descriptor left
 // non-blocking by someone else; gives up only on a real error (a terminal hung up).
 void write_all(int fd, std::string_view bytes) {
@@ -100,7 +106,8 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
       error_fd_(::fcntl(error_fd, F_GETFD) == -1 ? -1 : error_fd),
-      input_is_terminal_(::isatty(input_fd) == 1),
+      input_is_regular_file_(is_regular_file(input_fd)),
+      input_is_terminal_(!input_is_regular_file_ && ::isatty(input_fd) == 1),
       output_is_terminal_(::isatty(output_fd) == 1) {
   if (terminal_signals::in_use()) throw std::logic_error("a terminal is already in use");
 
@@ -188,6 +195,14 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
     }
     if (input_ended_) return {InputStatus::end_of_input, {}};
 
+    if (input_is_regular_file_) {
+      // A file is always ready to be read, so a wait would return at once and tell only
+      // what the handlers' requests tell without it.
+      if (take_wake_requests()) return {InputStatus::interrupted, {}};
+      read_input();
+      continue;
+    }
+
     const Clock::time_point now = Clock::now();
     int wait = -1;
     if (decoder_.holds_partial_sequence()) {
@@ -222,27 +237,33 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       char drained[64];
       while (::read(wake_read_fd_, drained, sizeof drained) > 0) {
       }
-      if (screen_fd_ >= 0 && take_signal_requests() && shown_) draw(nullptr, *shown_);
-      if (terminal_signals::take_interrupt()) return {InputStatus::interrupted, {}};
+      if (take_wake_requests()) return {InputStatus::interrupted, {}};
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // A redirected input is read one byte at a time, so that what the program never asks
-      // for stays in the stream for whoever reads it next.
-      char bytes[256];
-      const ssize_t count = ::read(input_fd_, bytes, input_is_terminal_ ? sizeof bytes : 1);
-      if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-      if (count <= 0) {
-        // The end of a redirected input, or a terminal that hung up: whatever was held is
-        // decided now, and every later read ends at once.
-        decoder_.finish_sequence(new_keys_);
-        keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
-        new_keys_.clear();
-        input_ended_ = true;
-        continue;
-      }
-      take_input(std::string_view(bytes, static_cast<std::size_t>(count)));
-    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
   }
+}
+
+bool PosixTerminal::take_wake_requests() {
+  if (screen_fd_ >= 0 && take_signal_requests() && shown_) draw(nullptr, *shown_);
+  return terminal_signals::take_interrupt();
+}
+
+void PosixTerminal::read_input() {
+  // A redirected input is read one byte at a time, so that what the program never asks
+  // for stays in the stream for whoever reads it next.
+  char bytes[256];
+  const ssize_t count = ::read(input_fd_, bytes, input_is_terminal_ ? sizeof bytes : 1);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  if (count <= 0) {
+    // The end of a redirected input, or a terminal that hung up: whatever was held is
+    // decided now, and every later read ends at once.
+    decoder_.finish_sequence(new_keys_);
+    keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
+    new_keys_.clear();
+    input_ended_ = true;
+    return;
+  }
+  take_input(std::string_view(bytes, static_cast<std::size_t>(count)));
 }
 
 void PosixTerminal::take_input(std::string_view bytes) {
@@ -273,7 +294,7 @@ void PosixTerminal::write_standard_output(std::string_view bytes) {
 void PosixTerminal::write_standard_error(std::string_view bytes) {
   if (error_fd_ < 0) return;
   // A closed pipe on standard error must not end the run before its orderly end.
-  const HeldWriteSignals held;
+  const write_signals::ReportedWrites reported;
   write_all(error_fd_, bytes);
 }
 

@@ -44,6 +44,11 @@ class PosixTerminal : public Terminal {
   static constexpr std::chrono::milliseconds sequence_wait{25};
 
  private:
+  // The wake-up's news: the screen drawn again when a resize or a return from a stop asks
+  // for it; true when a break came.
+  bool take_wake_requests();
+  // One read of the input, its bytes taken as keys; its end ends the input.
+  void read_input();
   void take_input(std::string_view bytes);
   // Draws `frame` over `previous` (none: the terminal cleared first) and records it shown.
   void draw(const ScreenFrame* previous, const ScreenFrame& frame);
@@ -55,6 +60,7 @@ class PosixTerminal : public Terminal {
   int output_fd_;
   // -1 when standard error was closed at the start: a file opened later may take its number.
   int error_fd_;
+  bool input_is_regular_file_;  // never waited for: always ready to be read
   bool input_is_terminal_;
   bool output_is_terminal_;
   int screen_fd_ = -1;

@@ -37,9 +37,9 @@ SignalState state;
 static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
 
 // Signals that end the program: the terminal is restored, then the signal is raised again
-// with its default action.
-constexpr std::array<int, 7> ending_signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
-                                               SIGALRM, SIGUSR1, SIGUSR2};
+// with its default action. SIGPIPE and SIGXFSZ end it in the same way from the handler
+// that tells them apart from those of a reported write (write_signals.h).
+constexpr std::array<int, 6> ending_signals = {SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
 // The same for the signals of a crash or a limit reached (a fault of the program, abort,
 // the CPU-time limit); their handler runs on a stack of its own, so that even a stack
 // overflow restores the terminal.

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/held_write_signals.h"
+#include "host/write_signals.h"
 #include "import/export_conversion.h"
 #include "import/export_files.h"
 #include "import/import_command_line.h"
@@ -73,7 +73,8 @@ int run(const lotwright::importer::ImportRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lotwright::host::HeldWriteSignals held_write_signals;
+  lotwright::host::write_signals::take_over();
+  const lotwright::host::write_signals::ReportedWrites reported_writes;
   try {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto request = lotwright::importer::read_import_arguments(arguments);

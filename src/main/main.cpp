@@ -14,6 +14,7 @@
 #include "host/posix_speaker.h"
 #include "host/posix_terminal.h"
 #include "host/standard_streams.h"
+#include "host/write_signals.h"
 #include "main/command_line.h"
 #include "main/program_driver.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   // An exception that escapes even main, or memory that runs out where nothing can report
   // it, must not leave the terminal in raw mode.
   lotwright::host::install_last_resort_handlers();
+  // Before the first write: a refused write that is reported must not end the program.
+  lotwright::host::write_signals::take_over();
 
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
   if (const auto reply = lotwright::reply_to_arguments(arguments)) return answer_arguments(*reply);

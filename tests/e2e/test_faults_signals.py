@@ -8,16 +8,19 @@ parent in its session, as a program started by tmux itself is)."""
 
 import os
 import signal
+import subprocess
 import time
 import unittest
 
-from lotwright_run import FILE_PROMPT, StreamTestCase, TerminalTestCase, start_screen_output, title
+from lotwright_run import BINARY, FILE_PROMPT, StreamTestCase, TerminalTestCase, start_screen_output, title
 
 PROMPT = FILE_PROMPT.decode()
 YEAR_PROMPT = "Do you want limit computation of gains to a particular year? "
 ENDING_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
-# Signals that end a program by default, sent from outside less often than those above.
-OTHER_ENDING_SIGNALS = (signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2)
+# Signals that end a program by default, sent from outside less often than those above;
+# SIGPIPE and SIGXFSZ are also those of a refused write, which the program reports instead.
+OTHER_ENDING_SIGNALS = (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGALRM, signal.SIGUSR1,
+                        signal.SIGUSR2)
 CRASH_SIGNALS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT,
                  signal.SIGSYS, signal.SIGXCPU)
 RAW_SCREEN_MODES = {"cursor shown": True, "scrolling region": (1, 24)}
@@ -141,6 +144,22 @@ class BreakInStreamMode(StreamTestCase):
         self.assertEqual(program.output(),
                          start_screen_output() + title(b"Lotwright") + b"\r\n" + FILE_PROMPT + b"*Break*")
         self.assertEqual(program.errors(), b"")
+
+
+class WriteSignalsInStreamMode(StreamTestCase):
+    def test_a_standard_output_whose_reader_has_gone_ends_the_program_by_sigpipe(self):
+        # As any program writing to a pipe: the run does not go on unheard.
+        self.write_file("trades.txt", b"")
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            completed = subprocess.run([BINARY], input=b"\rtrades.txt\rN\rreport.txt\rT\r",
+                                       stdout=writer, stderr=subprocess.PIPE, cwd=self.directory,
+                                       timeout=30)
+        finally:
+            os.close(writer)
+        self.assertEqual(completed.returncode, -signal.SIGPIPE)
+        self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "host/own_descriptors.h"
+#include "host/write_signals.h"
 #include "temporary_directory.h"
 
 namespace lotwright::host {
@@ -169,24 +168,15 @@ TEST_F(PosixFileSystemTest, CreatesAnEmptyFileOnce) {
   EXPECT_EQ(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
-// Whether SIGPIPE or SIGXFSZ is pending or held back on this thread: a write must leave
-// neither behind.
-bool write_signal_left_behind() {
-  sigset_t pending;
-  sigset_t mask;
-  ::sigpending(&pending);
-  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-  return sigismember(&pending, SIGPIPE) || sigismember(&pending, SIGXFSZ) ||
-         sigismember(&mask, SIGPIPE) || sigismember(&mask, SIGXFSZ);
-}
-
 // The file-size limit stands for a disk that fills up. Its signal, SIGXFSZ, ends a process
-// by default; the write must come back short and then refused instead. The limit is set in
-// a child of its own, which a regression would end.
+// by default; with the write signals taken over, as the program does at its start, the
+// write must come back short and then refused instead. The limit is set in a child of its
+// own, which a regression would end.
 TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
   ASSERT_EQ(files.create_file(dir.path("big")), HostError::none);
   EXPECT_EXIT(
       {
+        write_signals::take_over();
         struct rlimit small {};
         ::getrlimit(RLIMIT_FSIZE, &small);
         small.rlim_cur = 700;
@@ -197,8 +187,7 @@ TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
         const auto again = files.write(writing.handle, "c", 1);
         files.close(writing.handle);
         const bool as_expected = put.bytes == 700 && put.error == HostError::no_space &&
-                                 again.bytes == 0 && again.error == HostError::no_space &&
-                                 !write_signal_left_behind();
+                                 again.bytes == 0 && again.error == HostError::no_space;
         std::_Exit(as_expected ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -254,21 +243,21 @@ TEST_F(PosixFileSystemTest, APipeOfTheProgramsOwnIsRefusedByEveryName) {
   for (const int fd : {wake[0], wake[1], other_end}) ::close(fd);
 }
 
-// A pipe whose reader has gone raises SIGPIPE, which ends a process by default; the write
-// must come back refused as a device failure instead.
+// A pipe whose reader has gone raises SIGPIPE, which ends a process by default; with the
+// write signals taken over, the write must come back refused as a device failure instead.
 TEST_F(PosixFileSystemTest, APipeWithoutAReaderRefusesTheWrite) {
   const std::string fifo = dir.path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EXIT(
       {
+        write_signals::take_over();
         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         const auto writing = files.open_for_writing(fifo);
         ::close(reader);
         const auto put = files.write(writing.handle, "abc", 3);
         files.close(writing.handle);
-        const bool as_expected = writing.is_device && put.bytes == 0 &&
-                                 put.error == HostError::device_error &&
-                                 !write_signal_left_behind();
+        const bool as_expected =
+            writing.is_device && put.bytes == 0 && put.error == HostError::device_error;
         std::_Exit(as_expected ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

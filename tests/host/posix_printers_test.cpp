@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "host/write_signals.h"
 #include "temporary_directory.h"
 
 namespace lotwright::host {
@@ -149,11 +150,13 @@ TEST_F(PosixPrintersTest, WithoutAPrintSystemThereIsNoPrinter) {
 }
 
 // A job's spool file that meets the file-size limit refuses the bytes; its signal,
-// SIGXFSZ, must not end the process. The limit is set in a child of its own.
+// SIGXFSZ, taken over as the program does at its start, must not end the process. The
+// limit is set in a child of its own.
 TEST_F(PosixPrintersTest, ASpoolFilePastTheFileLimitRefusesTheBytes) {
   PosixPrinters printers(places);
   EXPECT_EXIT(
       {
+        write_signals::take_over();
         const auto opened = printers.open(1, false);
         struct rlimit small {};
         ::getrlimit(RLIMIT_FSIZE, &small);
@@ -164,6 +167,40 @@ TEST_F(PosixPrintersTest, ASpoolFilePastTheFileLimitRefusesTheBytes) {
         std::_Exit(opened.error == HostError::none && error == HostError::device_error ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The print system's programs find SIGPIPE and SIGXFSZ as the program found them when it
+// started, ignored or at their default action, whatever the program does with them: lp
+// notes the signals it ignores. Each start runs in a child of its own.
+TEST_F(PosixPrintersTest, ThePrintSystemFindsTheWriteSignalsAsTheProgramStarted) {
+  script("lp",
+         "grep SigIgn /proc/$$/status > \"$(dirname \"$0\")/job.ignored\"\n"
+         "cat > /dev/null\n");
+  constexpr unsigned long pipe_bit = 1ul << (SIGPIPE - 1);
+  constexpr unsigned long file_limit_bit = 1ul << (SIGXFSZ - 1);
+  struct Case {
+    bool pipe_ignored;
+    bool file_limit_ignored;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::to_string(c.pipe_ignored) + std::to_string(c.file_limit_ignored));
+    PosixPrinters printers(places);
+    EXPECT_EXIT(
+        {
+          if (c.pipe_ignored) ::signal(SIGPIPE, SIG_IGN);
+          if (c.file_limit_ignored) ::signal(SIGXFSZ, SIG_IGN);
+          write_signals::take_over();
+          const auto opened = printers.open(1, false);
+          printers.write(opened.handle, "x");
+          std::_Exit(printers.close(opened.handle) == HostError::none ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string ignored = dir.read("job.ignored");
+    ASSERT_TRUE(ignored.starts_with("SigIgn:")) << ignored;
+    const unsigned long mask = std::stoul(ignored.substr(7), nullptr, 16);
+    EXPECT_EQ((mask & pipe_bit) != 0, c.pipe_ignored);
+    EXPECT_EQ((mask & file_limit_bit) != 0, c.file_limit_ignored);
+  }
 }
 
 TEST_F(PosixPrintersTest, AJobThePrintSystemRefusesFailsTheClose) {

@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "host/frame_renderer.h"
+#include "host/write_signals.h"
 #include "pseudo_terminal.h"
 
 namespace lotwright::host {
@@ -264,6 +266,7 @@ TEST(PosixTerminalTest, RedirectedStreamsGiveRawBytesAndNoScreen) {
 }
 
 TEST(PosixTerminalTest, StandardErrorTakesBytesWhileItCan) {
+  write_signals::take_over();  // as the program does at its start
   Pipe input;
   Pipe output;
   Pipe errors;
@@ -301,6 +304,42 @@ TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
   }
   // What the program has not asked for stays in the stream for whoever reads it next.
   EXPECT_EQ(input.read_now(), "rest of the stream\r\n");
+}
+
+// An input from a file is never waited for, yet a break and a resize are taken before the
+// next byte as with any other input, the file is read one byte at a time, and its end is
+// the end of the input however long the caller would wait.
+TEST(PosixTerminalTest, AnInputFromAFileTakesBreaksAndResizesInTurn) {
+  std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
+  const int keys = ::mkstemp(name.data());
+  ASSERT_GE(keys, 0);
+  ::unlink(name.c_str());
+  ASSERT_EQ(::write(keys, "ab", 2), 2);
+  ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
+  Pty pty;
+  {
+    PosixTerminal terminal(keys, pty.slave());
+    const ScreenFrame frame = sample_frame(1);
+    terminal.show(frame);
+    const std::string drawn = render_frame(nullptr, frame, {});
+    ASSERT_EQ(pty.read(drawn.size()), drawn);
+
+    ::raise(SIGINT);
+    EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::interrupted);
+    EXPECT_EQ(::lseek(keys, 0, SEEK_CUR), 0);
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character('a'));
+    EXPECT_EQ(::lseek(keys, 0, SEEK_CUR), 1);
+
+    pty.resize(10, 40);
+    ::raise(SIGWINCH);
+    EXPECT_EQ(terminal.read_key(milliseconds(0)).key, character('b'));
+    const std::string redrawn = render_frame(nullptr, frame, {10, 40});
+    EXPECT_EQ(pty.read(redrawn.size()), redrawn);
+
+    EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::end_of_input);
+    EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::end_of_input);
+  }
+  ::close(keys);
 }
 
 TEST(PosixTerminalTest, WithOutputRedirectedTheScreenIsTheInputsTerminal) {

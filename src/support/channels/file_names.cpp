@@ -105,12 +105,24 @@ CompletedFileName complete_file_name(std::string_view name,
 std::string find_host_path(const std::string& path, host::FileSystem& files) {
   std::vector<std::string> names;
   split_into(path, false, names);
+  if (names.empty()) return "/";
+  std::string whole;
+  for (const auto& component : names) whole += '/' + component;
+  // A name that exists as given lies in folders that all exist as given: the names are
+  // looked up one by one only past the whole path or its folder, whichever exists, so a
+  // file that is there or is to be made takes at most two looks.
+  if (files.has_entry(whole)) return whole;
+  const bool folder_exists = names.size() > 1 && files.has_entry(whole.substr(0, whole.rfind('/')));
+  const std::size_t exact = folder_exists ? names.size() - 1 : 0;
+
   std::string found;
   bool looking = true;
-  for (const auto& component : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& component = names[i];
     const std::string directory = found.empty() ? "/" : found;
     std::string spelt = component;
-    if (looking && !files.has_entry(found + '/' + component)) {
+    const std::string as_given = found + '/' + component;
+    if (looking && i >= exact && (as_given == whole || !files.has_entry(as_given))) {
       const std::string* only_match = nullptr;
       int matches = 0;
       const auto entries = files.directory_entries(directory);
@@ -129,7 +141,7 @@ std::string find_host_path(const std::string& path, host::FileSystem& files) {
     found += '/';
     found += spelt;
   }
-  return found.empty() ? "/" : found;
+  return found;
 }
 
 }  // namespace lotwright

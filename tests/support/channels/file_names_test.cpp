@@ -147,6 +147,9 @@ TEST(FileNamesTest, FindsEachNameOnTheHostWithoutRegardToCase) {
       {"/home/user/b.txt", "/home/user/b.txt"},
       {"/home/user/B.txt", "/home/user/B.txt"},
       {"/home/user/data/year/X.CSV", "/home/user/Data/Year/x.csv"},
+      {"/home/USER/a.txt", "/home/user/a.txt"},
+      {"/home/USER/A.txt", "/home/user/A.txt"},
+      {"/HOME", "/home"},
       // A missing name keeps the case it was typed in, and so does all after it.
       {"/home/user/New.txt", "/home/user/New.txt"},
       {"/home/user/Missing/year/x.csv", "/home/user/Missing/year/x.csv"},
