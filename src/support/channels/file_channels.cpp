@@ -50,7 +50,8 @@ class FileInput : public InputChannel, private BlockSource {
 };
 
 // A disk file for Output: characters gather in the block, which goes to the host when it
-// is full and at the close.
+// is full and at the close. The column is counted only when it is asked for or the block is
+// dropped, over what came after the last count: a line end sets it to 0 without a count.
 class DiskOutput : public OutputChannel {
  public:
   DiskOutput(host::FileSystem& files, host::FileHandle handle, std::size_t block)
@@ -61,18 +62,25 @@ class DiskOutput : public OutputChannel {
     if (open_) files_.close(handle_);
   }
 
-  int column() const override { return column_.column(); }
+  int column() const override {
+    ColumnCount column = column_;
+    column.count(std::string_view(block_).substr(counted_));
+    return column.column();
+  }
   int width() const override { return unlimited_width; }
   void write(std::string_view text) override {
     while (!text.empty()) {
       const auto part = text.substr(0, std::min(capacity_ - block_.size(), text.size()));
       block_.append(part);
-      column_.count(part);
       text.remove_prefix(part.size());
       if (block_.size() == capacity_) write_out();
     }
   }
-  void end_line() override { write("\r\n"); }
+  void end_line() override {
+    write("\r\n");
+    column_ = ColumnCount{};
+    counted_ = block_.size();
+  }
   void finish() override { write_out(); }
   void close() override {
     open_ = false;
@@ -84,6 +92,8 @@ class DiskOutput : public OutputChannel {
   // closed with nothing written is left empty. A failed block is dropped; the file keeps
   // what the host took.
   void write_out() {
+    column_.count(std::string_view(block_).substr(counted_));
+    counted_ = 0;
     struct DropBlock {
       std::string& block;
       ~DropBlock() { block.clear(); }
@@ -104,7 +114,8 @@ class DiskOutput : public OutputChannel {
   std::string block_;
   bool empty_on_first_write_ = true;
   bool open_ = true;
-  ColumnCount column_;
+  ColumnCount column_;       // the column up to block_[counted_]
+  std::size_t counted_ = 0;  // the characters of the block the column has counted
 };
 
 // A host device for Output: the characters of each write operation go out before it

@@ -18,7 +18,7 @@ char exponent_letter(NumberWidth width) {
   return width == NumberWidth::double_precision ? 'D' : 'E';
 }
 
-void append_text(std::string& out, const TemplateField& field, std::string_view s) {
+void append_text(TextGather& out, const TemplateField& field, std::string_view s) {
   if (field.whole_text) {
     out += s;
     return;
@@ -30,8 +30,9 @@ void append_text(std::string& out, const TemplateField& field, std::string_view 
 
 }  // namespace
 
-void append_formatted_line(std::string& out, const TemplateLayout& layout,
+void append_formatted_line(std::string& line, const TemplateLayout& layout,
                            std::span<const TemplateItem> items) {
+  TextGather out(line);
   const std::span<const TemplateField> fields = layout.fields();
   bool pending = false;  // whether `next` is a field the scan stopped at
   std::size_t next = 0;
@@ -71,9 +72,12 @@ std::string format_number(const TemplateField& field, double x, NumberWidth widt
 }
 
 std::string format_text(const TemplateField& field, std::string_view s) {
-  std::string out;
-  append_text(out, field, s);
-  return out;
+  std::string line;
+  {
+    TextGather out(line);
+    append_text(out, field, s);
+  }
+  return line;
 }
 
 }  // namespace lotwright

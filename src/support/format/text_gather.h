@@ -1,0 +1,69 @@
+// The characters of a formatted line, gathered in a buffer and appended to the line's string
+// a buffer at a time: a report line is a few dozen pieces of a few characters each, and the
+// string's own appends cost far more per piece. Flushed by its destructor.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lotwright {
+
+class TextGather {
+ public:
+  static constexpr std::size_t capacity = 256;
+
+  explicit TextGather(std::string& line) : line_(line) {}
+  ~TextGather() { flush(); }
+  TextGather(const TextGather&) = delete;
+  TextGather& operator=(const TextGather&) = delete;
+
+  TextGather& operator+=(char c) {
+    if (size_ == capacity) flush();
+    buffer_[size_++] = c;
+    return *this;
+  }
+  TextGather& operator+=(std::string_view text) {
+    make_room(text.size());
+    if (text.size() > capacity) {
+      line_ += text;
+      return *this;
+    }
+    std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += text.size();
+    return *this;
+  }
+  void append(std::size_t count, char c) {
+    make_room(count);
+    if (count > capacity) {
+      line_.append(count, c);
+      return;
+    }
+    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(size_), count, c);
+    size_ += count;
+  }
+  // Room for the next `count` characters (at most the capacity), which the caller writes.
+  char* extend(std::size_t count) {
+    make_room(count);
+    char* const start = buffer_.data() + size_;
+    size_ += count;
+    return start;
+  }
+
+ private:
+  void make_room(std::size_t count) {
+    if (count > capacity - size_) flush();
+  }
+  void flush() {
+    line_.append(buffer_.data(), size_);
+    size_ = 0;
+  }
+
+  std::string& line_;
+  std::array<char, capacity> buffer_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace lotwright
