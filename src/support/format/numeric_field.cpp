@@ -149,8 +149,17 @@ constexpr std::array<std::uint64_t, 17> powers_of_ten = [] {
 bool is_plain(const TemplateField& field) {
   return field.exponent_digits == 0 && !field.thousands && !field.dollar && !field.asterisk_fill &&
          field.sign == SignPlacement::minus_in_front &&
-         (field.has_point ? field.decimals : 0) <= 16;
+         (field.has_point ? field.decimals : 0) <= 16 && field.within_limit();
 }
+
+// A plain field within its limit of 24 positions, with its "%" and up to 4 characters more,
+// is at most this long.
+constexpr std::size_t plain_block = 32;
+constexpr std::array<char, plain_block> blanks = [] {
+  std::array<char, plain_block> text{};
+  text.fill(' ');
+  return text;
+}();
 
 // The decimal digits of n, 1 for 0: from its bit width (1233 / 4096 ~ log10 2), one less
 // than the estimate when n lies below the power of ten it reaches.
@@ -171,11 +180,12 @@ bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint6
   const int excess = needed - field.positions;
   if (excess > max_full_excess) return false;
 
-  // The positions (or the wider number, behind its "%"), then the point and the decimals.
+  // The positions (or the wider number, behind its "%"), then the point and the decimals,
+  // written over a block of blanks.
   const bool leading_zero = excess < 0 && integer_digits == 0;
   const int point_and_decimals = field.has_point ? 1 + decimals : 0;
   const int length = std::max(needed, field.positions) + (excess > 0 ? 1 : 0) + point_and_decimals;
-  char* const start = out.extend(static_cast<std::size_t>(length));
+  char* const start = out.extend_over<plain_block>(static_cast<std::size_t>(length), blanks);
   char* digits = start + length;
   if (field.has_point) {
     if (decimals > 0) {
@@ -190,7 +200,6 @@ bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint6
   }
   if (negative) *--digits = '-';
   if (excess > 0) *--digits = '%';
-  std::fill(start, digits, ' ');
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,23 @@ class TextGather {
     std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(size_), count, c);
     size_ += count;
   }
-  // Room for the next `count` characters (at most the capacity), which the caller writes.
-  char* extend(std::size_t count) {
-    make_room(count);
+  // A text of at most `reach` characters whose storage goes on for `reach` characters from
+  // its start: copied as one block, of which the line keeps the text.
+  template <std::size_t reach>
+  void append_within(std::string_view text) {
+    static_assert(reach <= capacity);
+    make_room(reach);
+    std::memcpy(buffer_.data() + size_, text.data(), reach);
+    size_ += text.size();
+  }
+  // Room for the next `count` characters, count <= reach, which the caller writes over the
+  // first `count` characters of `block`.
+  template <std::size_t reach>
+  char* extend_over(std::size_t count, const std::array<char, reach>& block) {
+    static_assert(reach <= capacity);
+    make_room(reach);
     char* const start = buffer_.data() + size_;
+    std::memcpy(start, block.data(), reach);
     size_ += count;
     return start;
   }
