@@ -90,9 +90,10 @@ class ReportRun {
         print_subtotal();
         last_sold_ = row.sold;
       }
-      if (row.sold.substr(0, 2) != last_year_) {
+      const std::string_view year = std::string_view(row.sold).substr(0, 2);
+      if (year != last_year_) {
         print_year_total();
-        last_year_ = row.sold.substr(0, 2);
+        last_year_ = year;
       }
       page_check();
       {
