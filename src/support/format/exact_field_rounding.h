@@ -33,7 +33,7 @@ namespace lotwright {
 // and its distance to the half is |F - 2^(s-1)| / 2^s, compared with (P >> 49) + 1 in the
 // same units.
 inline std::optional<std::uint64_t> exact_field_rounding(double x, int decimals) {
-  constexpr std::array<std::uint64_t, 4> powers_of_ten{1, 10, 100, 1000};
+  static constexpr std::array<std::uint64_t, 4> powers_of_ten{1, 10, 100, 1000};
   constexpr std::uint64_t largest_shown = 100'000'000'000'000u;  // 10^14, not included
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
