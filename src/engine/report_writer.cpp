@@ -1,8 +1,6 @@
 #include "engine/report_writer.h"
 
-#include <array>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "engine/dialogue_conventions.h"
@@ -57,23 +55,6 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
   return answer;
 }
 
-TemplateItem number_item(double value) {
-  return TemplateNumber{value};
-}
-
-// The items of a total line: its label, if the template has a text field, then the block.
-// Returns how many of `items` it filled.
-std::size_t totals_items(std::optional<std::string_view> label, const TotalsBlock& block,
-                         std::array<TemplateItem, 5>& items) {
-  std::size_t count = 0;
-  if (label) items[count++] = std::string(*label);
-  items[count++] = number_item(block.shares);
-  items[count++] = number_item(block.sales_amount);
-  items[count++] = number_item(block.purchase_amount);
-  items[count++] = number_item(block.gain);
-  return count;
-}
-
 // One report run over channel 2, across both tables: the grouping state of the table being
 // written, the three totals, and the paging of the destination, whose line count and page
 // carry from one table to the next.
@@ -109,18 +90,22 @@ class ReportRun {
         print_subtotal();
         last_sold_ = row.sold;
       }
-      if (row.sold.substr(0, 2) != last_year_) {
+      const std::string_view year = std::string_view(row.sold).substr(0, 2);
+      if (year != last_year_) {
         print_year_total();
-        last_year_ = row.sold.substr(0, 2);
+        last_year_ = year;
       }
       page_check();
-      const std::array<TemplateItem, 6> items{row.bought,
-                                              row.sold,
-                                              number_item(row.shares),
-                                              number_item(row.sales_amount),
-                                              number_item(row.purchase_amount),
-                                              number_item(row.gain)};
-      write_formatted(detail_, items);
+      {
+        TemplateLine line(start_line(), detail_);
+        line.text(row.bought);
+        line.text(row.sold);
+        line.number(row.shares);
+        line.number(row.sales_amount);
+        line.number(row.purchase_amount);
+        line.number(row.gain);
+      }
+      write_line_built();
       subtotal_.add(row);
     }
     if (range.last > 0) {
@@ -210,19 +195,28 @@ class ReportRun {
 
   void count_lines(int lines) { line_counter_ = static_cast<std::int16_t>(line_counter_ + lines); }
 
-  // One line from its template, built in the one line buffer of the run.
-  void write_formatted(const TemplateLayout& layout, std::span<const TemplateItem> items) {
+  // Each line is built in the one line buffer of the run.
+  std::string& start_line() {
     line_.clear();
-    append_formatted_line(line_, layout, items);
+    return line_;
+  }
+  void write_line_built() {
     channels_.write_chars(report_channel, line_);
     channels_.end_line(report_channel);
   }
 
+  // A total line: its label, if the template has a text field, then the block.
   void write_totals(const TemplateLayout& layout, std::optional<std::string_view> label,
                     const TotalsBlock& block) {
-    std::array<TemplateItem, 5> items;
-    const std::size_t count = totals_items(label, block, items);
-    write_formatted(layout, std::span<const TemplateItem>(items).first(count));
+    {
+      TemplateLine line(start_line(), layout);
+      if (label) line.text(*label);
+      line.number(block.shares);
+      line.number(block.sales_amount);
+      line.number(block.purchase_amount);
+      line.number(block.gain);
+    }
+    write_line_built();
   }
 
   Console& console_;

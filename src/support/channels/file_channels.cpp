@@ -1,6 +1,7 @@
 #include "support/channels/file_channels.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "support/channels/host_failures.h"
 #include "support/channels/line_reader.h"
@@ -50,29 +51,41 @@ class FileInput : public InputChannel, private BlockSource {
 };
 
 // A disk file for Output: characters gather in the block, which goes to the host when it
-// is full and at the close.
+// is full and at the close. The column is counted only when it is asked for or the block is
+// dropped, over what came after the last count: a line end sets it to 0 without a count.
 class DiskOutput : public OutputChannel {
  public:
   DiskOutput(host::FileSystem& files, host::FileHandle handle, std::size_t block)
-      : files_(files), handle_(handle), capacity_(block) {
-    block_.reserve(capacity_);
-  }
+      : files_(files), handle_(handle), block_(block) {}
   ~DiskOutput() override {
     if (open_) files_.close(handle_);
   }
 
-  int column() const override { return column_.column(); }
+  int column() const override {
+    ColumnCount column = column_;
+    column.count(pending().substr(counted_));
+    return column.column();
+  }
   int width() const override { return unlimited_width; }
   void write(std::string_view text) override {
     while (!text.empty()) {
-      const auto part = text.substr(0, std::min(capacity_ - block_.size(), text.size()));
-      block_.append(part);
-      column_.count(part);
-      text.remove_prefix(part.size());
-      if (block_.size() == capacity_) write_out();
+      const std::size_t part = std::min(block_.size() - used_, text.size());
+      std::copy_n(text.data(), part, block_.data() + used_);
+      used_ += part;
+      text.remove_prefix(part);
+      if (used_ == block_.size()) write_out();
     }
   }
-  void end_line() override { write("\r\n"); }
+  void end_line() override {
+    if (block_.size() - used_ > 2) {
+      block_[used_++] = '\r';
+      block_[used_++] = '\n';
+    } else {
+      write("\r\n");
+    }
+    column_ = ColumnCount{};
+    counted_ = used_;
+  }
   void finish() override { write_out(); }
   void close() override {
     open_ = false;
@@ -80,31 +93,36 @@ class DiskOutput : public OutputChannel {
   }
 
  private:
+  std::string_view pending() const { return {block_.data(), used_}; }
+
   // The old contents go at the first write-out, even of an empty block, so that a file
   // closed with nothing written is left empty. A failed block is dropped; the file keeps
   // what the host took.
   void write_out() {
+    column_.count(pending().substr(counted_));
+    counted_ = 0;
     struct DropBlock {
-      std::string& block;
-      ~DropBlock() { block.clear(); }
-    } drop{block_};
+      std::size_t& used;
+      ~DropBlock() { used = 0; }
+    } drop{used_};
     if (empty_on_first_write_) {
       raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
       empty_on_first_write_ = false;
     }
-    if (block_.empty()) return;
-    const auto result = files_.write(handle_, block_.data(), block_.size());
+    if (used_ == 0) return;
+    const auto result = files_.write(handle_, block_.data(), used_);
     raise_if_refused(HostOperation::disk_transfer, result.error);
-    if (result.bytes < block_.size()) throw RunFailure(FailureNumber::disk_full);
+    if (result.bytes < used_) throw RunFailure(FailureNumber::disk_full);
   }
 
   host::FileSystem& files_;
   host::FileHandle handle_;
-  std::size_t capacity_;
-  std::string block_;
+  std::vector<char> block_;  // its size is the block's
+  std::size_t used_ = 0;     // the characters pending in the block
   bool empty_on_first_write_ = true;
   bool open_ = true;
-  ColumnCount column_;
+  ColumnCount column_;       // the column up to block_[counted_]
+  std::size_t counted_ = 0;  // the pending characters the column has counted
 };
 
 // A host device for Output: the characters of each write operation go out before it

@@ -234,11 +234,13 @@ void ChannelTable::read_line(int number, std::string& line) {
 void ChannelTable::write_item(int number, std::string_view text) {
   OutputChannel& channel = impl_->output(number);
   const int width = channel.width();
-  const int column = channel.column();
-  const auto length = text.size();
-  if (width != unlimited_width && column > 0 &&
-      (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
-    channel.end_line();
+  if (width != unlimited_width) {
+    const int column = channel.column();
+    const auto length = text.size();
+    if (column > 0 &&
+        (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
+      channel.end_line();
+    }
   }
   channel.write(text);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "support/format/digit_text.h"
+#include "support/format/exact_field_rounding.h"
+#include "support/format/text_gather.h"
 
 namespace lotwright {
 namespace {
@@ -16,56 +19,6 @@ namespace {
 // A number that needs up to this many characters more than its field is still written in
 // full; beyond it, in exponential form.
 constexpr int max_full_excess = 4;
-
-// The characters of one field, gathered in a buffer and appended to the line in one piece:
-// a field of a report template is a few dozen characters, and the line's own appends cost
-// far more per character. A longer field (only a field past its limit could be one) goes to
-// the line a buffer at a time. Flushed by its destructor.
-class FieldText {
- public:
-  explicit FieldText(std::string& line) : line_(line) {}
-  ~FieldText() { flush(); }
-  FieldText(const FieldText&) = delete;
-  FieldText& operator=(const FieldText&) = delete;
-
-  FieldText& operator+=(char c) {
-    if (size_ == buffer_.size()) flush();
-    buffer_[size_++] = c;
-    return *this;
-  }
-  FieldText& operator+=(std::string_view text) {
-    make_room(text.size());
-    if (text.size() > buffer_.size()) {
-      line_ += text;
-      return *this;
-    }
-    std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += text.size();
-    return *this;
-  }
-  void append(std::size_t count, char c) {
-    make_room(count);
-    if (count > buffer_.size()) {
-      line_.append(count, c);
-      return;
-    }
-    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(size_), count, c);
-    size_ += count;
-  }
-
- private:
-  void make_room(std::size_t count) {
-    if (count > buffer_.size() - size_) flush();
-  }
-  void flush() {
-    line_.append(buffer_.data(), size_);
-    size_ = 0;
-  }
-
-  std::string& line_;
-  std::array<char, 64> buffer_;
-  std::size_t size_ = 0;
-};
 
 bool sign_in_front(SignPlacement sign) {
   return sign == SignPlacement::minus_in_front || sign == SignPlacement::plus_in_front;
@@ -84,20 +37,20 @@ char front_sign(SignPlacement sign, bool negative, bool exponential) {
   }
 }
 
-void append_front_sign(FieldText& out, const TemplateField& field, bool negative,
+void append_front_sign(TextGather& out, const TemplateField& field, bool negative,
                        bool exponential) {
   const char sign = front_sign(field.sign, negative, exponential);
   if (sign != '\0') out += sign;
 }
 
-void append_behind_sign(FieldText& out, const TemplateField& field, bool negative) {
+void append_behind_sign(TextGather& out, const TemplateField& field, bool negative) {
   if (field.sign == SignPlacement::minus_behind) out += negative ? '-' : ' ';
   if (field.sign == SignPlacement::plus_behind) out += negative ? '-' : '+';
 }
 
 // Digits `first` to `last` of the form, '0' outside its digits: the zeros in front of digit
 // 1, the form's own digits, the zeros past digit n.
-void append_digits(FieldText& out, const DecimalForm& form, int first, int last) {
+void append_digits(TextGather& out, const DecimalForm& form, int first, int last) {
   int i = first;
   if (i > last) return;
   if (i < 1) {
@@ -114,7 +67,7 @@ void append_digits(FieldText& out, const DecimalForm& form, int first, int last)
   if (i <= last) out.append(static_cast<std::size_t>(last - i + 1), '0');
 }
 
-void append_integer_digits(FieldText& out, const DecimalForm& form, int count, bool thousands) {
+void append_integer_digits(TextGather& out, const DecimalForm& form, int count, bool thousands) {
   if (!thousands) {
     append_digits(out, form, 1, count);
     return;
@@ -127,14 +80,14 @@ void append_integer_digits(FieldText& out, const DecimalForm& form, int count, b
 }
 
 // The point and the d decimals: decimal j is digit E + j of the form.
-void append_decimals(FieldText& out, const TemplateField& field, const DecimalForm& form) {
+void append_decimals(TextGather& out, const TemplateField& field, const DecimalForm& form) {
   if (!field.has_point) return;
   out += '.';
   append_digits(out, form, form.exponent + 1, form.exponent + field.decimals);
 }
 
 // |X| in `width` digits, or "%" and its last width - 1 digits when it needs more.
-void append_exponent_magnitude(FieldText& out, int magnitude, int width) {
+void append_exponent_magnitude(TextGather& out, int magnitude, int width) {
   std::array<char, 12> reversed{};
   int count = 0;
   do {
@@ -157,7 +110,7 @@ void append_exponent_magnitude(FieldText& out, int magnitude, int width) {
 // digit before the point (fewer than two positions) gets k = 0 when it has decimals and
 // k = 1 when it has none; when the text is then wider than the field (no position left for
 // the sign, or none for that one digit), a "%" goes in front.
-void append_exponential(FieldText& out, const TemplateField& field, const DecimalForm& form,
+void append_exponential(TextGather& out, const TemplateField& field, const DecimalForm& form,
                         char exponent_letter, int exponent_digits, bool marked_overflow) {
   const int room = field.positions - (sign_in_front(field.sign) ? 1 : 0) - (field.dollar ? 1 : 0);
   const int decimals = field.has_point ? field.decimals : 0;
@@ -191,18 +144,71 @@ constexpr std::array<std::uint64_t, 17> powers_of_ten = [] {
   return powers;
 }();
 
-// The ordinary field of a report column (digits, a point and decimals, a minus in front and
-// no other option), laid out from the 16 digits with the steps of append_decimal_field: the
-// rounding to the field's decimals on the decimal digits is then one sum and one quotient,
-// R = the digits kept, rounded half up, and the field shows R * 10^-d. Returns false, having
-// written nothing, for any other field and for a number that needs the exponential form.
-bool append_plain_field(std::string& out, const TemplateField& field,
-                        const DecimalDigits& sixteen) {
+// The ordinary field of a report column: digits, a point and decimals, a minus in front and
+// no other option.
+bool is_plain(const TemplateField& field) {
+  return field.exponent_digits == 0 && !field.thousands && !field.dollar && !field.asterisk_fill &&
+         field.sign == SignPlacement::minus_in_front &&
+         (field.has_point ? field.decimals : 0) <= 16 && field.within_limit();
+}
+
+// A plain field within its limit of 24 positions, with its "%" and up to 4 characters more,
+// is at most this long.
+constexpr std::size_t plain_block = 32;
+constexpr std::array<char, plain_block> blanks = [] {
+  std::array<char, plain_block> text{};
+  text.fill(' ');
+  return text;
+}();
+
+// The decimal digits of n, 1 for 0: from its bit width (1233 / 4096 ~ log10 2), one less
+// than the estimate when n lies below the power of ten it reaches.
+int digit_count(std::uint64_t n) {
+  const int estimate = ((64 - std::countl_zero(n | 1)) * 1233) >> 12;
+  return estimate + (n >= powers_of_ten[estimate] ? 1 : 0);
+}
+
+// A plain field laid out with the steps of append_decimal_field from R = the value rounded
+// half up to the field's decimals (R * 10^-d is shown). Returns false, having written
+// nothing, for a number that needs the exponential form.
+bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint64_t kept,
+                         bool negative) {
   const int decimals = field.has_point ? field.decimals : 0;
-  if (field.exponent_digits > 0 || field.thousands || field.dollar || field.asterisk_fill ||
-      field.sign != SignPlacement::minus_in_front || decimals > 16) {
-    return false;
+  const std::uint64_t integer_part = kept / powers_of_ten[decimals];
+  const int integer_digits = integer_part == 0 ? 0 : digit_count(integer_part);
+  const int needed = integer_digits + (negative ? 1 : 0);
+  const int excess = needed - field.positions;
+  if (excess > max_full_excess) return false;
+
+  // The positions (or the wider number, behind its "%"), then the point and the decimals,
+  // written over a block of blanks.
+  const bool leading_zero = excess < 0 && integer_digits == 0;
+  const int point_and_decimals = field.has_point ? 1 + decimals : 0;
+  const int length = std::max(needed, field.positions) + (excess > 0 ? 1 : 0) + point_and_decimals;
+  char* const start = out.extend_over<plain_block>(static_cast<std::size_t>(length), blanks);
+  char* digits = start + length;
+  if (field.has_point) {
+    if (decimals > 0) {
+      digits = write_digits_before(digits, kept - integer_part * powers_of_ten[decimals], decimals);
+    }
+    *--digits = '.';
   }
+  if (leading_zero) {
+    *--digits = '0';
+  } else if (integer_digits > 0) {
+    digits = write_digits_before(digits, integer_part);
+  }
+  if (negative) *--digits = '-';
+  if (excess > 0) *--digits = '%';
+  return true;
+}
+
+// A plain field from the 16 digits: the rounding to the field's decimals on the decimal
+// digits is then one sum and one quotient, R = the digits kept, rounded half up. Returns
+// false, having written nothing, for a number that needs the exponential form or shows
+// digits past the 16.
+bool append_plain_field(TextGather& out, const TemplateField& field, const DecimalDigits& sixteen) {
+  const int decimals = field.has_point ? field.decimals : 0;
   // keep = E + d digits of the 16; none or a part of the first gives 0 or, rounded up, 1.
   const int keep = sixteen.exponent + decimals;
   std::uint64_t kept = 0;
@@ -212,42 +218,11 @@ bool append_plain_field(std::string& out, const TemplateField& field,
     kept = keep == 16 ? sixteen.digits
                       : (sixteen.digits + 5 * powers_of_ten[dropped - 1]) / powers_of_ten[dropped];
   }
-  const std::uint64_t integer_part = kept / powers_of_ten[decimals];
-  int integer_digits = 0;
-  while (integer_digits < 17 && integer_part >= powers_of_ten[integer_digits]) ++integer_digits;
-  const int needed = integer_digits + (sixteen.negative ? 1 : 0);
-  const int excess = needed - field.positions;
-  if (excess > max_full_excess) return false;
-
-  const bool leading_zero = excess < 0 && integer_digits == 0;
-  std::array<char, 64> text;
-  char* const end = text.data() + text.size();
-  char* start = end;
-  if (field.has_point) {
-    if (decimals > 0) start = write_digits_before(start, kept % powers_of_ten[decimals], decimals);
-    *--start = '.';
-  }
-  if (leading_zero) {
-    *--start = '0';
-  } else if (integer_digits > 0) {
-    start = write_digits_before(start, integer_part);
-  }
-  if (sixteen.negative) *--start = '-';
-  if (excess < 0) {
-    const int blanks = -excess - (leading_zero ? 1 : 0);
-    start -= blanks;
-    std::fill_n(start, blanks, ' ');
-  }
-  if (excess > 0) *--start = '%';
-  out.append(start, static_cast<std::size_t>(end - start));
-  return true;
+  return append_plain_digits(out, field, kept, sixteen.negative);
 }
 
-}  // namespace
-
-void append_decimal_field(std::string& line, const TemplateField& field, const DecimalForm& form,
-                          char exponent_letter) {
-  FieldText out(line);
+void append_form(TextGather& out, const TemplateField& field, const DecimalForm& form,
+                 char exponent_letter) {
   if (field.exponent_digits > 0) {
     append_exponential(out, field, form, exponent_letter, field.exponent_digits, false);
     return;
@@ -286,17 +261,56 @@ void append_decimal_field(std::string& line, const TemplateField& field, const D
   append_behind_sign(out, field, negative);
 }
 
-void append_numeric_field(std::string& out, const TemplateField& field, double x,
-                          char exponent_letter) {
+// The field's text from the 16-digit form of x, x finite.
+void append_in_steps(TextGather& out, const TemplateField& field, double x, char exponent_letter) {
+  const DecimalDigits sixteen = to_decimal_digits(x);
+  if (!is_plain(field) || !append_plain_field(out, field, sixteen)) {
+    append_form(out, field, decimal_form_of(sixteen), exponent_letter);
+  }
+}
+
+void append_unless_finite(TextGather& out, double x) {
   if (std::isnan(x)) {
     out += "%NAN";
-  } else if (std::isinf(x)) {
-    out += x < 0 ? "%-INF" : "%INF";
   } else {
-    const DecimalDigits sixteen = to_decimal_digits(x);
-    if (!append_plain_field(out, field, sixteen)) {
-      append_decimal_field(out, field, decimal_form_of(sixteen), exponent_letter);
-    }
+    out += x < 0 ? "%-INF" : "%INF";
+  }
+}
+
+}  // namespace
+
+void append_decimal_field(std::string& line, const TemplateField& field, const DecimalForm& form,
+                          char exponent_letter) {
+  TextGather out(line);
+  append_form(out, field, form, exponent_letter);
+}
+
+void append_numeric_field(TextGather& out, const TemplateField& field, double x,
+                          char exponent_letter) {
+  if (!std::isfinite(x)) {
+    append_unless_finite(out, x);
+    return;
+  }
+  if (is_plain(field)) {
+    const auto kept = exact_field_rounding(x, field.has_point ? field.decimals : 0);
+    if (kept && append_plain_digits(out, field, *kept, std::signbit(x))) return;
+  }
+  append_in_steps(out, field, x, exponent_letter);
+}
+
+void append_numeric_field(std::string& line, const TemplateField& field, double x,
+                          char exponent_letter) {
+  TextGather out(line);
+  append_numeric_field(out, field, x, exponent_letter);
+}
+
+void append_numeric_field_in_steps(std::string& line, const TemplateField& field, double x,
+                                   char exponent_letter) {
+  TextGather out(line);
+  if (!std::isfinite(x)) {
+    append_unless_finite(out, x);
+  } else {
+    append_in_steps(out, field, x, exponent_letter);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/format/decimal_form.h"
 #include "support/format/template_scan.h"
+#include "support/format/text_gather.h"
 
 namespace lotwright {
 
@@ -15,6 +16,15 @@ namespace lotwright {
 // which have no digits, are written as "%INF", "%-INF" and "%NAN".
 void append_numeric_field(std::string& out, const TemplateField& field, double x,
                           char exponent_letter);
+
+// The same into a line being gathered.
+void append_numeric_field(TextGather& out, const TemplateField& field, double x,
+                          char exponent_letter);
+
+// The same text, always laid out from the 16-digit form of x: append_numeric_field takes a
+// shorter way for the ordinary fields of a report where that provably gives the same text.
+void append_numeric_field_in_steps(std::string& out, const TemplateField& field, double x,
+                                   char exponent_letter);
 
 // The same for a number already in decimal form.
 void append_decimal_field(std::string& out, const TemplateField& field, const DecimalForm& form,

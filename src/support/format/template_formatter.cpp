@@ -18,7 +18,7 @@ char exponent_letter(NumberWidth width) {
   return width == NumberWidth::double_precision ? 'D' : 'E';
 }
 
-void append_text(std::string& out, const TemplateField& field, std::string_view s) {
+void append_text(TextGather& out, const TemplateField& field, std::string_view s) {
   if (field.whole_text) {
     out += s;
     return;
@@ -30,29 +30,52 @@ void append_text(std::string& out, const TemplateField& field, std::string_view 
 
 }  // namespace
 
+const TemplateField& TemplateLine::next_field(FieldKind kind) {
+  if (!pending_) {
+    next_ = 0;
+    append_literal(0);
+  }
+  const TemplateField& field = layout_.fields()[next_];
+  if (field.kind != kind) fail(FailureNumber::type_mismatch);
+  return field;
+}
+
+void TemplateLine::append_literal(std::size_t i) {
+  const std::string_view literal = layout_.literal_before(i);
+  if (literal.size() <= TemplateLayout::literal_reach) {
+    out_.append_within<TemplateLayout::literal_reach>(literal);
+  } else {
+    out_ += literal;
+  }
+}
+
+void TemplateLine::end_item() {
+  ++next_;
+  pending_ = next_ < layout_.fields().size();
+  // The text up to the next field, or after the last one.
+  append_literal(next_);
+}
+
+void TemplateLine::text(std::string_view s) {
+  append_text(out_, next_field(FieldKind::text), s);
+  end_item();
+}
+
+void TemplateLine::number(double x, NumberWidth width) {
+  append_numeric_field(out_, next_field(FieldKind::number), x, exponent_letter(width));
+  end_item();
+}
+
 void append_formatted_line(std::string& out, const TemplateLayout& layout,
                            std::span<const TemplateItem> items) {
-  const std::span<const TemplateField> fields = layout.fields();
-  bool pending = false;  // whether `next` is a field the scan stopped at
-  std::size_t next = 0;
+  TemplateLine line(out, layout);
   for (const TemplateItem& item : items) {
-    if (!pending) {
-      next = 0;
-      out += layout.literal_before(0);
-    }
-    const TemplateField& field = fields[next];
     if (const auto* text = std::get_if<std::string>(&item)) {
-      if (field.kind != FieldKind::text) fail(FailureNumber::type_mismatch);
-      append_text(out, field, *text);
+      line.text(*text);
     } else {
       const auto& number = std::get<TemplateNumber>(item);
-      if (field.kind != FieldKind::number) fail(FailureNumber::type_mismatch);
-      append_numeric_field(out, field, number.value, exponent_letter(number.width));
+      line.number(number.value, number.width);
     }
-    ++next;
-    pending = next < fields.size();
-    // The text up to the next field, or after the last one.
-    out += layout.literal_before(next);
   }
 }
 
@@ -71,9 +94,12 @@ std::string format_number(const TemplateField& field, double x, NumberWidth widt
 }
 
 std::string format_text(const TemplateField& field, std::string_view s) {
-  std::string out;
-  append_text(out, field, s);
-  return out;
+  std::string line;
+  {
+    TextGather out(line);
+    append_text(out, field, s);
+  }
+  return line;
 }
 
 }  // namespace lotwright

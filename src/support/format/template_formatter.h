@@ -10,6 +10,7 @@
 
 #include "support/format/template_layout.h"
 #include "support/format/template_scan.h"
+#include "support/format/text_gather.h"
 
 namespace lotwright {
 
@@ -55,6 +56,28 @@ std::string format_template(std::string_view template_text, std::span<const Temp
 // many lines.
 void append_formatted_line(std::string& out, const TemplateLayout& layout,
                            std::span<const TemplateItem> items);
+
+// The same line item by item, for a caller that knows the kind of each: append_formatted_line
+// with the same items gives the same text (its failures too), without a list of items. The
+// line reaches `out` when the TemplateLine ends.
+class TemplateLine {
+ public:
+  TemplateLine(std::string& out, const TemplateLayout& layout) : out_(out), layout_(layout) {}
+
+  void text(std::string_view s);
+  void number(double x, NumberWidth width = NumberWidth::double_precision);
+
+ private:
+  // The field the next item takes, "Type mismatch" when it is not of `kind`.
+  const TemplateField& next_field(FieldKind kind);
+  void end_item();
+  void append_literal(std::size_t i);
+
+  TextGather out_;
+  const TemplateLayout& layout_;
+  bool pending_ = false;  // whether next_ is a field the scan stopped at
+  std::size_t next_ = 0;
+};
 
 // The text of one numeric field (within its limit) for x.
 std::string format_number(const TemplateField& field, double x,

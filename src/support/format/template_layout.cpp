@@ -50,6 +50,7 @@ TemplateLayout::TemplateLayout(std::string_view template_text) {
   literal_starts_.push_back(literals_.size());
   append_literal(literals_, template_text, from, template_text.size());
   literal_starts_.push_back(literals_.size());
+  literals_.append(literal_reach, ' ');
 }
 
 }  // namespace lotwright

@@ -22,15 +22,17 @@ class TemplateLayout {
   // The fields in order; never empty.
   std::span<const TemplateField> fields() const { return fields_; }
   // The literal text in front of field i (i = 0: the template's start), and for i equal to
-  // the number of fields the text after the last field.
+  // the number of fields the text after the last field. Its storage goes on for at least
+  // literal_reach characters from its start, so that a short piece can be copied as one
+  // block of that size.
+  static constexpr std::size_t literal_reach = 16;
   std::string_view literal_before(std::size_t i) const {
-    return std::string_view(literals_).substr(literal_starts_[i],
-                                              literal_starts_[i + 1] - literal_starts_[i]);
+    return {literals_.data() + literal_starts_[i], literal_starts_[i + 1] - literal_starts_[i]};
   }
 
  private:
   std::vector<TemplateField> fields_;
-  std::string literals_;                     // every literal piece, one after the other
+  std::string literals_;  // every literal piece, one after the other, then literal_reach blanks
   std::vector<std::size_t> literal_starts_;  // where each piece starts, and the end
 };
 

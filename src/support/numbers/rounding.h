@@ -2,6 +2,8 @@
 // amounts to the cent, and share totals to thousandths where they are printed.
 #pragma once
 
+#include <cstdint>
+
 namespace lotwright {
 
 // To the cent: floor(x * 100 + 0.5) / 100. Exact halves go up: 2.125 gives 2.13.
@@ -10,5 +12,10 @@ namespace lotwright {
 double round2(double x);
 // Printed share totals: floor(x * 1000 + 0.5) / 1000, worked out as round2 is.
 double round_thousandths(double x);
+
+// floor(x * scale + 0.5) / scale with every step rounded to a 64-bit significand, for any
+// scale and finite x. round2 and round_thousandths give these bits, by a shorter way where
+// it provably gives the same.
+double round_to_fraction_in_steps(double x, std::int64_t scale);
 
 }  // namespace lotwright

@@ -147,6 +147,14 @@ TEST(TemplateFormatterTest, GivesTheFieldsTheItemsInOrder) {
       // A "+" or "$" or "*" that starts no field is copied.
       {"+ $5 *3 ##", {number(7)}, "+ $5 *3  7"},
       {"##+##", {number(1), number(-2)}, " 1+-2"},
+      // Pieces and texts of every length around the sizes the line copies at once.
+      {"sixteen letters: ## seventeen letters:##",
+       {number(1), number(2), number(3)},
+       "sixteen letters:  1 seventeen letters: 2sixteen letters:  3 seventeen letters:"},
+      {"&|&|&|&",
+       {text("abc"), text("abcdefg"), text("abcdefgh"), text("abcdefghijklmnopq")},
+       "abc|abcdefg|abcdefgh|abcdefghijklmnopq"},
+      {"\\              \\|&", {text("a text of seventeen"), text("")}, "a text of sevent|"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_template(c.template_text, c.items), c.line) << c.template_text;

@@ -62,6 +62,52 @@ TEST(Rounding, ToThousandths) {
   }
 }
 
+#if defined(LOTWRIGHT_SANITIZE)
+constexpr int step_sweep = 200'000;
+#else
+constexpr int step_sweep = 4'000'000;
+#endif
+
+// Cents and thousandths with one more digit (halves among them) and their neighbouring
+// doubles, exact binary halves, and random doubles of every size: round2 and
+// round_thousandths take a shorter way for most of them, which must give the steps' bits.
+TEST(Rounding, GivesTheBitsOfTheSteps) {
+  std::mt19937_64 random(1225);
+  const double divisors[] = {1000.0, 10000.0, 8.0, 1.0};
+  for (int i = 0; i < step_sweep; ++i) {
+    double x = 0;
+    switch (random() % 4) {
+      case 0:
+        x = static_cast<double>(random() % 1'000'000'000'000'000) / divisors[random() % 4];
+        break;
+      case 1:
+        x = std::ldexp(static_cast<double>(random() % 10'000'000'000),
+                       -static_cast<int>(random() % 64));
+        break;
+      case 2:
+        x = std::bit_cast<double>(random());
+        break;
+      default:
+        x = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
+                       static_cast<int>(random() % 90) - 40);
+        break;
+    }
+    if (!std::isfinite(x)) continue;
+    const auto steps = static_cast<int>(random() % 5) - 2;
+    for (int j = 0; j < std::abs(steps); ++j) x = std::nextafter(x, steps < 0 ? 0.0 : 1e300);
+    if ((random() & 1) != 0) x = -x;
+    const std::uint64_t cents = bits_of(round2(x));
+    const std::uint64_t thousandths = bits_of(round_thousandths(x));
+    if (cents != bits_of(round_to_fraction_in_steps(x, 100)) ||
+        thousandths != bits_of(round_to_fraction_in_steps(x, 1000))) {
+      ADD_FAILURE() << std::hexfloat << x << ": " << round2(x) << " and " << round_thousandths(x)
+                    << " instead of " << round_to_fraction_in_steps(x, 100) << " and "
+                    << round_to_fraction_in_steps(x, 1000);
+      return;
+    }
+  }
+}
+
 #if LDBL_MANT_DIG == 64
 
 #if defined(LOTWRIGHT_SANITIZE)
