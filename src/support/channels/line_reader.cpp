@@ -34,21 +34,41 @@ std::uint64_t bytes_below_27(std::uint64_t word) {
   return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped a word at a time (where a
-// word's first byte is its lowest); in a word with a byte below 27, the first such byte is
-// found from its flag, and the search goes on after it when that byte is no stop (a tab).
+// The first stop in [from, end), or end. Text runs are skipped two words at a time, then
+// one (where a word's first byte is its lowest); in a word with a byte below 27, the first
+// such byte is found from its flag, and the search goes on after it when that byte is no
+// stop (a tab).
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
-  while (std::endian::native == std::endian::little && end - from >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t flagged = bytes_below_27(word);
-    if (flagged == 0) {
-      from += 8;
-      continue;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - from >= 16) {
+      std::uint64_t first;
+      std::uint64_t second;
+      std::memcpy(&first, from, sizeof first);
+      std::memcpy(&second, from + 8, sizeof second);
+      const std::uint64_t flagged_first = bytes_below_27(first);
+      const std::uint64_t flagged_second = bytes_below_27(second);
+      if ((flagged_first | flagged_second) == 0) {
+        from += 16;
+        continue;
+      }
+      const char* const candidate =
+          flagged_first != 0 ? from + std::countr_zero(flagged_first) / 8
+                             : from + 8 + std::countr_zero(flagged_second) / 8;
+      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+      from = candidate + 1;
     }
-    const char* const candidate = from + std::countr_zero(flagged) / 8;
-    if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-    from = candidate + 1;
+    while (end - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      const std::uint64_t flagged = bytes_below_27(word);
+      if (flagged == 0) {
+        from += 8;
+        continue;
+      }
+      const char* const candidate = from + std::countr_zero(flagged) / 8;
+      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+      from = candidate + 1;
+    }
   }
   while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
   return from;
@@ -89,9 +109,39 @@ std::string LineReader::read_line() {
 
 void LineReader::read_line(std::string& line) {
   if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
-  line.clear();
+  read_available_line(line);
+}
+
+bool LineReader::read_line_unless_at_end(std::string& line) {
+  if (!next_available()) return false;
+  read_available_line(line);
+  return true;
+}
+
+void LineReader::read_available_line(std::string& line) {
   line_bytes_ = 0;
   try {
+    // Most lines lie whole in the block, ended by an LF or a CR LF: one search and one copy.
+    if (rules_.line_ends == LineEnds::text) {
+      const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
+      const char* const start = block_.get() + position_;
+      const char* const end = block_.get() + filled_;
+      const char* const stop = find_stop(start, end, table);
+      const char* after = nullptr;
+      if (stop != end && *stop == lf) {
+        after = stop + 1;
+      } else if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
+        after = stop + 2;
+      }
+      if (after != nullptr) {
+        const auto length = static_cast<std::size_t>(stop - start);
+        count_toward_limit(length);
+        line.assign(start, length);
+        position_ = static_cast<std::size_t>(after - block_.get());
+        return;
+      }
+    }
+    line.clear();
     take_line(line);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);

@@ -22,10 +22,6 @@ NumberScan scan_number(std::string_view text, std::size_t start) {
   return scan_decimal_number(text, i);
 }
 
-double parse_number(std::string_view text) {
-  return scan_number(text, 0).value;
-}
-
 std::int16_t round_to_int16(double x) {
   // Halves go to the even neighbour, so -32768.5 gives -32768 and 32767.5 gives 32768; the
   // comparison also refuses a NaN.

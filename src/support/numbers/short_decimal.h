@@ -115,6 +115,37 @@ inline bool read_eight_at_end(std::string_view text, std::size_t start, Reading&
   return true;
 }
 
+// A whole column of 8 to 16 characters that is spaces and then a number filling its last
+// bytes, at most eight of them: the spaces checked a word at a time (the head before the
+// last eight bytes, then the leading ones of those), the number read as read_eight_at_end
+// reads it. False for every other text, the blank one too; the full steps decide those.
+inline bool read_right_aligned(std::string_view text, Reading& reading) {
+  constexpr std::uint64_t spaces = 0x2020202020202020u;
+  if (std::endian::native != std::endian::little || text.size() < 8 || text.size() > 16) {
+    return false;
+  }
+  const std::size_t head = text.size() - 8;  // the bytes before the last eight, 0 to 8
+  if (head != 0) {
+    std::uint64_t first;
+    std::memcpy(&first, text.data(), sizeof first);
+    if (((first ^ spaces) << (8 * (8 - head))) != 0) return false;  // not all spaces
+  }
+  std::uint64_t last;
+  std::memcpy(&last, text.data() + head, sizeof last);
+  const std::uint64_t others = last ^ spaces;  // 0 bytes where the spaces are
+  if (others == 0) return false;
+  const std::size_t start = head + static_cast<std::size_t>(std::countr_zero(others) / 8);
+  return read_eight_at_end(text, start, reading);
+}
+
+// The value a reading stands for: one division, as proved below.
+inline double value_of(const Reading& reading) {
+  if (reading.digits == 0) return 0.0;
+  const double magnitude = static_cast<double>(reading.digits) /
+                           powers_of_ten[static_cast<std::size_t>(reading.decimals)];
+  return reading.negative ? -magnitude : magnitude;
+}
+
 // The same a character at a time, for any text: a sign, digits with at most one point, 1 to
 // 15 digits and at most three decimals, then nothing that would go on with the number.
 inline bool read_bytewise(std::string_view text, std::size_t start, Reading& reading) {
@@ -197,10 +228,17 @@ inline std::optional<NumberScan> scan_short_decimal(std::string_view text, std::
       !read_bytewise(text, start, reading)) {
     return std::nullopt;
   }
-  if (reading.digits == 0) return NumberScan{0.0, reading.end};
-  const double magnitude = static_cast<double>(reading.digits) /
-                           powers_of_ten[static_cast<std::size_t>(reading.decimals)];
-  return NumberScan{reading.negative ? -magnitude : magnitude, reading.end};
+  return NumberScan{value_of(reading), reading.end};
+}
+
+// The number of a right-aligned column (read_right_aligned) when it is a short plain
+// decimal; nothing for every other text. Whatever it gives, scan_number(text, 0) gives too.
+inline std::optional<NumberScan> scan_right_aligned_column(std::string_view text) {
+  short_decimal::Reading reading;
+  if (!short_decimals_divide_once || !short_decimal::read_right_aligned(text, reading)) {
+    return std::nullopt;
+  }
+  return NumberScan{short_decimal::value_of(reading), reading.end};
 }
 
 }  // namespace lotwright
