@@ -51,9 +51,9 @@ const char* find_stop(const char* from, const char* end, const std::array<bool, 
         from += 16;
         continue;
       }
-      const char* const candidate =
-          flagged_first != 0 ? from + std::countr_zero(flagged_first) / 8
-                             : from + 8 + std::countr_zero(flagged_second) / 8;
+      const char* const candidate = flagged_first != 0
+                                        ? from + std::countr_zero(flagged_first) / 8
+                                        : from + 8 + std::countr_zero(flagged_second) / 8;
       if (table[static_cast<unsigned char>(*candidate)]) return candidate;
       from = candidate + 1;
     }
