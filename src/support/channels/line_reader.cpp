@@ -40,22 +40,25 @@ std::uint64_t bytes_below_27(std::uint64_t word) {
 // stop (a tab).
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
   if constexpr (std::endian::native == std::endian::little) {
-    while (end - from >= 16) {
-      std::uint64_t first;
-      std::uint64_t second;
-      std::memcpy(&first, from, sizeof first);
-      std::memcpy(&second, from + 8, sizeof second);
-      const std::uint64_t flagged_first = bytes_below_27(first);
-      const std::uint64_t flagged_second = bytes_below_27(second);
-      if ((flagged_first | flagged_second) == 0) {
-        from += 16;
-        continue;
+    if (end - from >= 16) {
+      const char* const last_pair = end - 16;  // the last start of two whole words
+      while (from <= last_pair) {
+        std::uint64_t first;
+        std::uint64_t second;
+        std::memcpy(&first, from, sizeof first);
+        std::memcpy(&second, from + 8, sizeof second);
+        const std::uint64_t flagged_first = bytes_below_27(first);
+        const std::uint64_t flagged_second = bytes_below_27(second);
+        if ((flagged_first | flagged_second) == 0) {
+          from += 16;
+          continue;
+        }
+        const char* const candidate = flagged_first != 0
+                                          ? from + std::countr_zero(flagged_first) / 8
+                                          : from + 8 + std::countr_zero(flagged_second) / 8;
+        if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+        from = candidate + 1;
       }
-      const char* const candidate = flagged_first != 0
-                                        ? from + std::countr_zero(flagged_first) / 8
-                                        : from + 8 + std::countr_zero(flagged_second) / 8;
-      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-      from = candidate + 1;
     }
     while (end - from >= 8) {
       std::uint64_t word;
@@ -119,29 +122,27 @@ bool LineReader::read_line_unless_at_end(std::string& line) {
 }
 
 void LineReader::read_available_line(std::string& line) {
+  line.clear();
   line_bytes_ = 0;
   try {
     // Most lines lie whole in the block, ended by an LF or a CR LF: one search and one copy.
+    // Any other run goes into the line as the first of its runs, and the line goes on.
     if (rules_.line_ends == LineEnds::text) {
       const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
       const char* const start = block_.get() + position_;
       const char* const end = block_.get() + filled_;
       const char* const stop = find_stop(start, end, table);
-      const char* after = nullptr;
+      append(line, start, static_cast<std::size_t>(stop - start));
+      position_ = static_cast<std::size_t>(stop - block_.get());
       if (stop != end && *stop == lf) {
-        after = stop + 1;
-      } else if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
-        after = stop + 2;
+        ++position_;
+        return;
       }
-      if (after != nullptr) {
-        const auto length = static_cast<std::size_t>(stop - start);
-        count_toward_limit(length);
-        line.assign(start, length);
-        position_ = static_cast<std::size_t>(after - block_.get());
+      if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
+        position_ += 2;
         return;
       }
     }
-    line.clear();
     take_line(line);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);
