@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -34,32 +38,30 @@ std::uint64_t bytes_below_27(std::uint64_t word) {
   return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped two words at a time, then
-// one (where a word's first byte is its lowest); in a word with a byte below 27, the first
-// such byte is found from its flag, and the search goes on after it when that byte is no
-// stop (a tab).
+// The first stop in [from, end), or end. Text runs are skipped sixteen bytes at a time
+// where the CPU compares them at once, then a word at a time (where a word's first byte is
+// its lowest), then a byte at a time; among bytes below 27, found from their flags, the
+// first stop is taken and any other (a tab) passed over.
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (end - from >= 16) {
-      const char* const last_pair = end - 16;  // the last start of two whole words
-      while (from <= last_pair) {
-        std::uint64_t first;
-        std::uint64_t second;
-        std::memcpy(&first, from, sizeof first);
-        std::memcpy(&second, from + 8, sizeof second);
-        const std::uint64_t flagged_first = bytes_below_27(first);
-        const std::uint64_t flagged_second = bytes_below_27(second);
-        if ((flagged_first | flagged_second) == 0) {
-          from += 16;
-          continue;
-        }
-        const char* const candidate = flagged_first != 0
-                                          ? from + std::countr_zero(flagged_first) / 8
-                                          : from + 8 + std::countr_zero(flagged_second) / 8;
+#if defined(__SSE2__)
+  // A byte is below 27 where subtracting 26, stopping at 0, leaves 0.
+  if (end - from >= 16) {
+    const char* const last_sixteen = end - 16;
+    const __m128i twenty_six = _mm_set1_epi8(26);
+    while (from <= last_sixteen) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i below_27 =
+          _mm_cmpeq_epi8(_mm_subs_epu8(bytes, twenty_six), _mm_setzero_si128());
+      for (auto flagged = static_cast<unsigned>(_mm_movemask_epi8(below_27)); flagged != 0;
+           flagged &= flagged - 1) {
+        const char* const candidate = from + std::countr_zero(flagged);
         if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-        from = candidate + 1;
       }
+      from += 16;
     }
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
     while (end - from >= 8) {
       std::uint64_t word;
       std::memcpy(&word, from, sizeof word);
@@ -111,17 +113,11 @@ std::string LineReader::read_line() {
 }
 
 void LineReader::read_line(std::string& line) {
-  if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
-  read_available_line(line);
+  if (!read_line_unless_at_end(line)) throw RunFailure(FailureNumber::input_past_end_of_file);
 }
 
 bool LineReader::read_line_unless_at_end(std::string& line) {
   if (!next_available()) return false;
-  read_available_line(line);
-  return true;
-}
-
-void LineReader::read_available_line(std::string& line) {
   line.clear();
   line_bytes_ = 0;
   try {
@@ -136,17 +132,18 @@ void LineReader::read_available_line(std::string& line) {
       position_ = static_cast<std::size_t>(stop - block_.get());
       if (stop != end && *stop == lf) {
         ++position_;
-        return;
+        return true;
       }
       if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
         position_ += 2;
-        return;
+        return true;
       }
     }
     take_line(line);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);
   }
+  return true;
 }
 
 void LineReader::append(std::string& line, const char* from, std::size_t count) {

@@ -52,8 +52,7 @@ class LineReader {
   bool read_line_unless_at_end(std::string& line);
 
  private:
-  bool next_available();                        // a character stands at position_; false at the end
-  void read_available_line(std::string& line);  // the line that starts at position_
+  bool next_available();  // a character stands at position_; false at the end
   void take_line(std::string& line);
   void append(std::string& line, const char* from, std::size_t count);
   void count_toward_limit(std::size_t bytes);
