@@ -9,9 +9,6 @@
 namespace lotwright {
 namespace {
 
-// The last year of two digits that is of the 2000s.
-constexpr int last_year_of_2000s = 70;
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -29,27 +26,14 @@ int date_part(std::string_view date, std::size_t start) {
 
 }  // namespace
 
-int century_of(std::string_view date) {
-  if (date.size() < 2 || !is_digit(date[0]) || !is_digit(date[1])) return 1900;
-  const int year = (date[0] - '0') * 10 + (date[1] - '0');
-  return year <= last_year_of_2000s ? 2000 : 1900;
-}
-
 DateOrder date_order(std::string_view date) {
   DateOrder order;
   assign_date_order(order, date);
   return order;
 }
 
-void assign_date_order(DateOrder& order, std::string_view date) {
-  order.century = century_of(date);
+void assign_date_text(DateOrder& order, std::string_view date) {
   order.text.assign(date);
-}
-
-bool sorts_before(std::string_view date, const DateOrder& order) {
-  const int century = century_of(date);
-  if (century != order.century) return century < order.century;
-  return date < std::string_view(order.text);  // by unsigned character codes, as std::string
 }
 
 DateParts date_parts(std::string_view date) {

@@ -5,13 +5,23 @@
 // a year counts from 1900, so 05 gives 105.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace lotwright {
 
 // 1900 or 2000: the one place that decides the century of a date.
-int century_of(std::string_view date);
+inline int century_of(std::string_view date) {
+  constexpr int last_year_of_2000s = 70;
+  const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
+  if (date.size() < 2 || digit(date[0]) > 9 || digit(date[1]) > 9) return 1900;
+  const unsigned year = digit(date[0]) * 10 + digit(date[1]);
+  return year <= last_year_of_2000s ? 2000 : 1900;
+}
 
 // A date as it sorts: its century, then its text.
 struct DateOrder {
@@ -22,11 +32,46 @@ struct DateOrder {
 };
 
 DateOrder date_order(std::string_view date);
+
+// The six characters of a date as one number whose order is theirs by unsigned codes, the
+// first the most significant.
+inline std::uint64_t six_character_key(std::string_view date) {
+  std::uint32_t first_four;
+  std::uint16_t last_two;
+  std::memcpy(&first_four, date.data(), sizeof first_four);
+  std::memcpy(&last_two, date.data() + 4, sizeof last_two);
+  if constexpr (std::endian::native == std::endian::little) {
+    first_four = (first_four >> 24) | ((first_four >> 8) & 0xFF00u) |
+                 ((first_four << 8) & 0xFF0000u) | (first_four << 24);
+    last_two = static_cast<std::uint16_t>((last_two >> 8) | (last_two << 8));
+  }
+  return std::uint64_t{first_four} << 16 | last_two;
+}
+
+// The text of a date of other than six characters, or in place of one: out of line, so that
+// the common case inlined below stays small.
+void assign_date_text(DateOrder& order, std::string_view date);
+
 // date_order(date) into `order`, whose text keeps its storage: for the date that each line
-// of a file replaces.
-void assign_date_order(DateOrder& order, std::string_view date);
+// of a file replaces. Defined here, with sorts_before, for the reader's loop: a date of six
+// characters replaces one of six in place and compares as one number.
+inline void assign_date_order(DateOrder& order, std::string_view date) {
+  order.century = century_of(date);
+  if (date.size() == 6 && order.text.size() == 6) {
+    std::memcpy(order.text.data(), date.data(), 6);
+  } else {
+    assign_date_text(order, date);
+  }
+}
 // Whether `date` sorts before `order`: date_order(date) < order, without forming it.
-bool sorts_before(std::string_view date, const DateOrder& order);
+inline bool sorts_before(std::string_view date, const DateOrder& order) {
+  const int century = century_of(date);
+  if (century != order.century) return century < order.century;
+  if (date.size() == 6 && order.text.size() == 6) {
+    return six_character_key(date) < six_character_key(order.text);
+  }
+  return date < std::string_view(order.text);  // by unsigned character codes, as std::string
+}
 
 struct DateParts {
   int year = 0;  // counted from 1900: 87 for 1987, 105 for 2005

@@ -27,8 +27,7 @@ void read_transactions(Console& console, ChannelTable& channels, TransactionList
   lists.purchases.reserve(transaction_list_limit);
   lists.liquidations.reserve(transaction_list_limit);
   std::string line;
-  while (!channels.channel_at_end(transaction_channel)) {
-    channels.read_line(transaction_channel, line);
+  while (channels.read_line_unless_at_end(transaction_channel, line)) {
     switch (reading.take_line(line)) {
       case LineOutcome::too_many_purchases:
         end_at_list_limit(console, "Too many purchases, program maximum is 100");

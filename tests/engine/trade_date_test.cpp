@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,23 @@ TEST(TradeDate, DatesSortByCenturyThenAsText) {
       EXPECT_EQ(sorts_before(ascending[i].text, ascending[j]), i < j)
           << ascending[i].text << " and " << ascending[j].century << " " << ascending[j].text;
     }
+  }
+}
+
+// Dates of six characters and of other lengths, one replacing the other in the same order
+// as a reader's last date: it holds what a fresh one would, and compares as the texts do.
+TEST(TradeDate, AReplacedDateHoldsAndComparesAsAFreshOne) {
+  constexpr std::string_view characters = "0000111222555677789 A\xE9\x01";
+  std::mt19937 random(29);
+  DateOrder last{1900, "000000"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string date(random() % 8 == 0 ? random() % 9 : 6, ' ');
+    for (char& c : date) c = characters[random() % characters.size()];
+    const DateOrder fresh{century_of(date), date};
+    ASSERT_EQ(sorts_before(date, last), fresh < last)
+        << "«" << date << "» and «" << last.text << "»";
+    assign_date_order(last, date);
+    ASSERT_EQ(last, fresh) << "«" << date << "»";
   }
 }
 

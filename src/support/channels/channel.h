@@ -22,6 +22,13 @@ class InputChannel {
   virtual bool at_end() = 0;
   // The next line into `line`, replacing what it held.
   virtual void read_line(std::string& line) = 0;
+  // at_end() and then, unless at the end, read_line(line), in one call: false at the end,
+  // `line` untouched. A channel that reads lines in bulk answers both at once.
+  virtual bool read_line_unless_at_end(std::string& line) {
+    if (at_end()) return false;
+    read_line(line);
+    return true;
+  }
   virtual void close() = 0;
 };
 

@@ -28,6 +28,9 @@ class FileInput : public InputChannel, private BlockSource {
 
   bool at_end() override { return reader_.at_end(); }
   void read_line(std::string& line) override { reader_.read_line(line); }
+  bool read_line_unless_at_end(std::string& line) override {
+    return reader_.read_line_unless_at_end(line);
+  }
   void close() override {
     open_ = false;
     raise_if_refused(operation(), files_.close(handle_));

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -34,21 +38,42 @@ std::uint64_t bytes_below_27(std::uint64_t word) {
   return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped a word at a time (where a
-// word's first byte is its lowest); in a word with a byte below 27, the first such byte is
-// found from its flag, and the search goes on after it when that byte is no stop (a tab).
+// The first stop in [from, end), or end. Text runs are skipped sixteen bytes at a time
+// where the CPU compares them at once, then a word at a time (where a word's first byte is
+// its lowest), then a byte at a time; among bytes below 27, found from their flags, the
+// first stop is taken and any other (a tab) passed over.
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
-  while (std::endian::native == std::endian::little && end - from >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t flagged = bytes_below_27(word);
-    if (flagged == 0) {
-      from += 8;
-      continue;
+#if defined(__SSE2__)
+  // A byte is below 27 where subtracting 26, stopping at 0, leaves 0.
+  if (end - from >= 16) {
+    const char* const last_sixteen = end - 16;
+    const __m128i twenty_six = _mm_set1_epi8(26);
+    while (from <= last_sixteen) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i below_27 =
+          _mm_cmpeq_epi8(_mm_subs_epu8(bytes, twenty_six), _mm_setzero_si128());
+      for (auto flagged = static_cast<unsigned>(_mm_movemask_epi8(below_27)); flagged != 0;
+           flagged &= flagged - 1) {
+        const char* const candidate = from + std::countr_zero(flagged);
+        if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+      }
+      from += 16;
     }
-    const char* const candidate = from + std::countr_zero(flagged) / 8;
-    if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-    from = candidate + 1;
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      const std::uint64_t flagged = bytes_below_27(word);
+      if (flagged == 0) {
+        from += 8;
+        continue;
+      }
+      const char* const candidate = from + std::countr_zero(flagged) / 8;
+      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+      from = candidate + 1;
+    }
   }
   while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
   return from;
@@ -88,14 +113,37 @@ std::string LineReader::read_line() {
 }
 
 void LineReader::read_line(std::string& line) {
-  if (!next_available()) throw RunFailure(FailureNumber::input_past_end_of_file);
+  if (!read_line_unless_at_end(line)) throw RunFailure(FailureNumber::input_past_end_of_file);
+}
+
+bool LineReader::read_line_unless_at_end(std::string& line) {
+  if (!next_available()) return false;
   line.clear();
   line_bytes_ = 0;
   try {
+    // Most lines lie whole in the block, ended by an LF or a CR LF: one search and one copy.
+    // Any other run goes into the line as the first of its runs, and the line goes on.
+    if (rules_.line_ends == LineEnds::text) {
+      const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
+      const char* const start = block_.get() + position_;
+      const char* const end = block_.get() + filled_;
+      const char* const stop = find_stop(start, end, table);
+      append(line, start, static_cast<std::size_t>(stop - start));
+      position_ = static_cast<std::size_t>(stop - block_.get());
+      if (stop != end && *stop == lf) {
+        ++position_;
+        return true;
+      }
+      if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
+        position_ += 2;
+        return true;
+      }
+    }
     take_line(line);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);
   }
+  return true;
 }
 
 void LineReader::append(std::string& line, const char* from, std::size_t count) {

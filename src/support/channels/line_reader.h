@@ -48,6 +48,8 @@ class LineReader {
   // The same into `line`, whose old contents go and whose storage is kept, so that a reader
   // of many lines allocates once for the longest.
   void read_line(std::string& line);
+  // at_end() and then, unless at the end, read_line(line): false at the end, `line` untouched.
+  bool read_line_unless_at_end(std::string& line);
 
  private:
   bool next_available();  // a character stands at position_; false at the end

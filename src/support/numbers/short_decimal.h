@@ -73,46 +73,88 @@ struct Reading {
   std::size_t end = 0;
 };
 
-// A number that fills the last bytes of the text, at most eight of them, the text at least
-// eight long: one load of the last eight bytes, whose characters are classified and whose
-// digits are converted eight at a time. False when the bytes from `start` are not a sign,
-// digits and at most one point with at most three decimals; the byte-wise reading decides
-// those.
-inline bool read_eight_at_end(std::string_view text, std::size_t start, Reading& reading) {
+// A number in the bytes `first` to 7 of `word`, a load of the last eight bytes of a text
+// (byte 7 the last one), whose characters are classified and whose digits are converted
+// eight at a time. False when those bytes are not a sign, digits and at most one point with
+// at most three decimals; the byte-wise reading decides those. Leaves `end` as it is.
+inline bool read_word_at_end(std::uint64_t word, unsigned first, Reading& reading) {
   constexpr std::uint64_t ones = 0x0101010101010101u;
-  std::size_t length = text.size() - start;
-  std::uint64_t word;
-  std::memcpy(&word, text.data() + text.size() - 8, sizeof word);  // byte 7: the last one
-  const char first = text[start];
-  reading.negative = first == '-';
-  if (first == '-' || first == '+') --length;
-  if (length == 0) return false;
-  // The characters as digit values: '0' to '9' become 0 to 9, every other one a byte above 9.
-  std::uint64_t values = word ^ (ones * '0');
-  const std::uint64_t within = ~std::uint64_t{0} << (8 * (8 - length));  // the number's bytes
-  const std::uint64_t not_digit =
-      ((values & (ones * 0xF0)) | (((values & (ones * 0x0F)) + ones * 6) & (ones * 0x10))) & within;
+  constexpr std::uint64_t high_bits = ones * 0x80;
+  const auto lead = static_cast<unsigned char>(word >> (8 * first));
+  reading.negative = lead == '-';
+  const unsigned digits_from = first + (lead == '-' || lead == '+' ? 1 : 0);
+  if (digits_from >= 8) return false;  // a sign alone
+  // The characters as digit values, '0' to '9' becoming 0 to 9 and every other one a byte
+  // above 9; the bytes before the digits become zeros, which lead the value.
+  std::uint64_t values = (word ^ (ones * '0')) & (~std::uint64_t{0} << (8 * digits_from));
+  // The high bit of each byte of 10 or more: its low seven bits plus 118 reach 128, or its
+  // high bit is set already. No sum carries into the next byte.
+  const std::uint64_t not_digit = (((values & (ones * 0x7F)) + ones * 0x76) | values) & high_bits;
   reading.decimals = 0;
   if (not_digit != 0) {
     // One point, and nothing else, may stand among the digits.
-    const int point = std::countr_zero(not_digit) & ~7;  // the lowest bit of its byte
+    if ((not_digit & (not_digit - 1)) != 0) return false;
+    const auto point = static_cast<unsigned>(std::countr_zero(not_digit)) - 7;  // its lowest bit
     if (((values >> point) & 0xFF) != ('.' ^ '0')) return false;
-    if ((not_digit >> point >> 8) != 0) return false;  // not the only one
-    reading.decimals = 7 - point / 8;
+    reading.decimals = static_cast<int>(7 - point / 8);
     if (reading.decimals > most_decimals) return false;
+    if (digits_from == 7) return false;  // a point alone
     // The digits before the point move up into its place.
-    const std::uint64_t after = values & (~std::uint64_t{0} << point << 8);
-    values = after | ((values & ((std::uint64_t{1} << point) - 1)) << 8);
-    if (--length == 0) return false;  // a point alone
+    const std::uint64_t before = (std::uint64_t{1} << point) - 1;
+    values = (values & (~std::uint64_t{0} << point << 8)) | ((values & before) << 8);
   }
-  // Zeros in the bytes before the digits, then the eight digits as one value: pairs, groups
-  // of four, all eight, the first digit the most significant.
-  values &= ~std::uint64_t{0} << (8 * (8 - length));
+  // The eight digits as one value: pairs, groups of four, all eight, the first digit the
+  // most significant.
   values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
   values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
   reading.digits = (values * 10000 + (values >> 32)) & 0xFFFFFFFFu;
+  return true;
+}
+
+// A number that fills the last bytes of the text from `start`, at most eight of them, the
+// text at least eight long: read_word_at_end over its last eight bytes.
+inline bool read_eight_at_end(std::string_view text, std::size_t start, Reading& reading) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + text.size() - 8, sizeof word);
+  if (!read_word_at_end(word, static_cast<unsigned>(8 - (text.size() - start)), reading)) {
+    return false;
+  }
   reading.end = text.size();
   return true;
+}
+
+// A whole column of 8 to 16 characters that is spaces and then a number filling its last
+// bytes, at most eight of them: the spaces checked a word at a time (the head before the
+// last eight bytes, then the leading ones of those), the number read by read_word_at_end. False for
+// every other text, the blank one too; the full steps decide those.
+inline bool read_right_aligned(std::string_view text, Reading& reading) {
+  constexpr std::uint64_t spaces = 0x2020202020202020u;
+  if (std::endian::native != std::endian::little || text.size() < 8 || text.size() > 16) {
+    return false;
+  }
+  const std::size_t head = text.size() - 8;  // the bytes before the last eight, 0 to 8
+  if (head != 0) {
+    std::uint64_t first;
+    std::memcpy(&first, text.data(), sizeof first);
+    if (((first ^ spaces) << (8 * (8 - head))) != 0) return false;  // not all spaces
+  }
+  std::uint64_t last;
+  std::memcpy(&last, text.data() + head, sizeof last);
+  const std::uint64_t others = last ^ spaces;  // 0 bytes where the spaces are
+  if (others == 0) return false;
+  if (!read_word_at_end(last, static_cast<unsigned>(std::countr_zero(others) / 8), reading)) {
+    return false;
+  }
+  reading.end = text.size();
+  return true;
+}
+
+// The value a reading stands for: one division, as proved below.
+inline double value_of(const Reading& reading) {
+  if (reading.digits == 0) return 0.0;
+  const double magnitude = static_cast<double>(reading.digits) /
+                           powers_of_ten[static_cast<std::size_t>(reading.decimals)];
+  return reading.negative ? -magnitude : magnitude;
 }
 
 // The same a character at a time, for any text: a sign, digits with at most one point, 1 to
@@ -197,10 +239,17 @@ inline std::optional<NumberScan> scan_short_decimal(std::string_view text, std::
       !read_bytewise(text, start, reading)) {
     return std::nullopt;
   }
-  if (reading.digits == 0) return NumberScan{0.0, reading.end};
-  const double magnitude = static_cast<double>(reading.digits) /
-                           powers_of_ten[static_cast<std::size_t>(reading.decimals)];
-  return NumberScan{reading.negative ? -magnitude : magnitude, reading.end};
+  return NumberScan{value_of(reading), reading.end};
+}
+
+// The number of a right-aligned column (read_right_aligned) when it is a short plain
+// decimal; nothing for every other text. Whatever it gives, scan_number(text, 0) gives too.
+inline std::optional<NumberScan> scan_right_aligned_column(std::string_view text) {
+  short_decimal::Reading reading;
+  if (!short_decimals_divide_once || !short_decimal::read_right_aligned(text, reading)) {
+    return std::nullopt;
+  }
+  return NumberScan{short_decimal::value_of(reading), reading.end};
 }
 
 }  // namespace lotwright

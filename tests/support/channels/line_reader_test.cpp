@@ -184,6 +184,49 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
   }
 }
 
+// Long runs of text, so that whole lines lie in a block as often as they cross one, in
+// blocks of any record length; read by the end test and the read, or by both in one call.
+TEST(LineReadingTest, AgreesWithTheCharacterRulesOnLongLinesInBlocksOfAnySize) {
+#ifdef LOTWRIGHT_SANITIZE
+  constexpr int files = 300;
+#else
+  constexpr int files = 3000;
+#endif
+  const std::string stops = std::string("\t\x1F\r\n\0\x1A", 6);
+  std::mt19937 random(20240713);
+  for (int file = 0; file < files; ++file) {
+    const bool with_sub = file % 4 == 0;
+    const int record_length = file % 3 == 0 ? 512 : 1 + static_cast<int>(random() % 700);
+    std::string contents;
+    const std::size_t length = random() % 3000;
+    while (contents.size() < length) {
+      contents.append(random() % 100, static_cast<char>('a' + random() % 26));
+      const auto end = random() % 4;
+      if (end == 0) contents += "\r\n";
+      if (end == 1) contents += '\n';
+      if (end >= 2) contents += stops[random() % (with_sub ? stops.size() : stops.size() - 1)];
+    }
+
+    CharacterModel model(contents);
+    ChannelRig rig;
+    rig.files.add_file("/home/user/t.txt", contents);
+    rig.channels.open_channel("t.txt", 1, ChannelMode::input, record_length);
+    std::string line;
+    for (;;) {
+      const bool at_end = model.at_end();
+      const auto expected = model.read_line();
+      if (file % 2 == 0) {
+        ASSERT_EQ(rig.channels.read_line_unless_at_end(1, line), !at_end) << "file " << file;
+      } else {
+        ASSERT_EQ(rig.channels.channel_at_end(1), at_end) << "file " << file;
+        if (!at_end) rig.channels.read_line(1, line);
+      }
+      if (!expected) break;
+      ASSERT_EQ(line, *expected) << "file " << file << ", record length " << record_length;
+    }
+  }
+}
+
 TEST(LineReadingTest, AtMost32766BytesAreReadIntoALineTheDroppedNulsAmongThem) {
   const std::string longest(32766, 'a');
   const std::string nul(1, '\0');

@@ -644,6 +644,36 @@ TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
   }
 }
 
+// The end test and the read in one call fail as the end test does, and read as the two do.
+TEST(TextChannelsTest, TheReadUnlessAtTheEndFailsAsTheEndTest) {
+  ChannelRig rig;
+  rig.files.add_file(trades, "A\r\nB");
+  rig.files.add_device("/dev/null");
+  rig.channels.open_channel("trades.txt", 1, ChannelMode::input);
+  rig.channels.open_channel("out.txt", 2, ChannelMode::output);
+  rig.channels.open_channel("CONS:", 4, ChannelMode::output);
+  rig.channels.open_channel("KYBD:", 5, ChannelMode::input);
+  rig.channels.open_channel("SCRN:", 6, ChannelMode::output);
+  rig.channels.open_channel("LPT1:", 7, ChannelMode::output);
+  rig.channels.open_channel("/dev/null", 8, ChannelMode::input);
+  for (const int number : {2, 4, 5, 6, 7, 9, 0, 256}) {
+    std::string line = "kept";
+    EXPECT_EQ(failure_of([&] { rig.channels.read_line_unless_at_end(number, line); }),
+              failure_of([&] { rig.channels.channel_at_end(number); }))
+        << number;
+    EXPECT_EQ(line, "kept") << number;
+  }
+  std::string line = "kept";
+  EXPECT_FALSE(rig.channels.read_line_unless_at_end(8, line));
+  EXPECT_EQ(line, "kept");
+  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, line));
+  EXPECT_EQ(line, "A");
+  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, line));
+  EXPECT_EQ(line, "B");
+  EXPECT_FALSE(rig.channels.read_line_unless_at_end(1, line));
+  EXPECT_EQ(line, "B");
+}
+
 TEST(TextChannelsTest, ClosingFreesTheNumberAndIgnoresNumbersNotOpen) {
   ChannelRig rig;
   for (const int number : {0, -5, 1, 255, 256, 1000}) rig.channels.close_channel(number);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cfloat>
@@ -13,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "support/numbers/decimal_number.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -234,6 +236,46 @@ TEST(NumberText, LeadingBlanksOfAnyLength) {
       const std::string only_blanks = std::string(spaces, ' ') + after;
       EXPECT_EQ(bits_of(scan_number(only_blanks).value), 0u);
       EXPECT_EQ(scan_number(only_blanks).end, only_blanks.size());
+    }
+  }
+}
+
+// Texts that begin, after any blanks, with each character code, and go on with characters
+// of numbers: the scanner reads them as the full steps do from that character, value, end
+// and failure alike.
+TEST(NumberText, EveryFirstCharacterReadsAsTheFullSteps) {
+  // A scan's value bits and end, or its failure.
+  struct Outcome {
+    std::string failure;
+    std::uint64_t bits = 0;
+    std::size_t end = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto outcome_of = [](const auto& scan) {
+    try {
+      const NumberScan scanned = scan();
+      return Outcome{"", std::bit_cast<std::uint64_t>(scanned.value), scanned.end};
+    } catch (const RunFailure& failure) {
+      return Outcome{std::string(failure.message())};
+    }
+  };
+  constexpr std::string_view tails[] = {"", "1", "5.5", "E5", "1%", "99999%", " 12", "x"};
+  constexpr std::string_view blanks[] = {"", "   ", " \t\n ", "          "};
+  for (int code = 0; code < 256; ++code) {
+    const char first = static_cast<char>(code);
+    if (first == '&') continue;  // a prefixed number, read by its own scanner
+    for (const auto blank : blanks) {
+      for (const auto tail : tails) {
+        const std::string text = std::string(blank) + first + std::string(tail);
+        // Where the scanner hands a decimal number to the full steps: after its own blanks.
+        const std::size_t start = std::min(text.find_first_not_of(" \t\n"), text.size());
+        const Outcome scanned = outcome_of([&] { return scan_number(text, 0); });
+        const Outcome full = outcome_of([&] { return scan_decimal_number(text, start); });
+        ASSERT_TRUE(scanned == full)
+            << "code " << code << ", text «" << text << "»: " << scanned.failure << " "
+            << scanned.bits << " " << scanned.end << " against " << full.failure << " " << full.bits
+            << " " << full.end;
+      }
     }
   }
 }

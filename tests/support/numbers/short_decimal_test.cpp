@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "support/numbers/decimal_number.h"
+#include "support/numbers/number_text.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -214,6 +215,85 @@ TEST(ShortDecimal, AgreesWithTheFullStepsOnAnyText) {
     }
   }
   EXPECT_GT(taken, sweep / 20);
+}
+
+// A whole right-aligned column, read without the scanner: taken only where the number fills
+// the last bytes after nothing but spaces, and then as the scanner and the full steps read it.
+void expect_column_read_as_scanned(const std::string& text, const NumberScan& column) {
+  const NumberScan scanned = scan_number(text, 0);
+  ASSERT_EQ(bits_of(column.value), bits_of(scanned.value)) << "«" << text << "»";
+  ASSERT_EQ(column.end, scanned.end) << "«" << text << "»";
+  ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, column, text.find_first_not_of(' ')));
+}
+
+TEST(ShortDecimal, TakesRightAlignedColumnsAndNothingElse) {
+  const struct {
+    std::string text;
+    bool taken;
+  } cases[] = {
+      {"     10.00", true},
+      {"      5.00", true},
+      {"    0.003", true},
+      {"   -960.00", true},
+      {"    +1.5", true},
+      {"12345678", true},          // eight characters, no space
+      {"        12345678", true},  // sixteen, eight of them spaces
+      {"  1234.567", true},
+      {"       0", true},
+      {"      -0.", true},
+      {"1234567", false},            // too short to load a word
+      {"         1234567", true},    // sixteen
+      {"          1234567", false},  // seventeen
+      {"1234567890123456", false},   // the head is no space
+      {" 1234567890", false},        // ten digits: more than the last eight bytes
+      {"          ", false},         // blank
+      {"\t    10.00", false},
+      {"  \t  10.00", false},
+      {"     \t10.00", false},
+      {"    10.00 ", false},  // the number does not fill the last bytes
+      {"    &H10", false},
+      {"    10 00", false},
+      {"   1.2345", false},
+      {"     1E5", false},
+      {"   1.2.3", false},
+      {"       -", false},
+      {"       .", false},
+      {"      -.", false},
+      {"     --1", false},
+      {"     1-1", false},
+      {"     12%", false},
+  };
+  for (const auto& c : cases) {
+    const auto column = scan_right_aligned_column(c.text);
+    EXPECT_EQ(column.has_value(), c.taken && short_decimals_divide_once) << "«" << c.text << "»";
+    if (column) expect_column_read_as_scanned(c.text, *column);
+  }
+}
+
+// Random texts of up to 20 characters, mostly spaces and then number characters: whatever
+// the column reading takes, the scanner reads the same; and it takes a fair share.
+TEST(ShortDecimal, ReadsRightAlignedColumnsAsTheScannerDoes) {
+  constexpr std::string_view characters = "0123456789012345678901234567890123456789..+- eE&\t\n";
+  std::mt19937_64 random(23);
+  int taken = 0;
+  for (int i = 0; i < sweep; ++i) {
+    const std::size_t length = random() % 21;
+    std::string text(length, ' ');
+    for (std::size_t j = random() % (length + 1); j < length; ++j) {
+      text[j] = characters[random() % characters.size()];
+    }
+    const auto column = scan_right_aligned_column(text);
+    if (!column) continue;
+    ++taken;
+    try {
+      ASSERT_NO_FATAL_FAILURE(expect_column_read_as_scanned(text, *column));
+    } catch (const RunFailure& failure) {
+      FAIL() << "«" << text << "» is taken, but the scanner fails with " << failure.message();
+    }
+  }
+  if (short_decimals_divide_once) {
+    EXPECT_GT(taken, sweep / 50);
+  }
 }
 
 }  // namespace
