@@ -4,7 +4,12 @@ purchases and 100 sales, all matched), beside /bin/true, the floor of any proces
 large files whose lines are all read and then ignored, comment lines that hold no numbers and
 trade lines whose three numbers are read and checked, beside `dd bs=512` reading the same
 file, which is the ceiling for reading in blocks of 512 bytes. Prints wall time, CPU time and
-peak memory of each, and the ratios to the baselines. Never fails on figures."""
+peak memory of each, and the ratios to the baselines. Never fails on figures.
+
+The whole run has a second baseline, bench/io_floor of the same build: the run's system calls
+with no work between them (the answers, the transaction file, the screen's lines, the report
+cut and written in blocks of 512 bytes). What the file system does for the report depends on
+the file system, which is printed: LOTWRIGHT_BENCH_DIR chooses the folder the runs work in."""
 
 import os
 import resource
@@ -19,6 +24,7 @@ BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright"
 LARGE_FILE_MB = int(os.environ.get("LOTWRIGHT_BENCH_MB", "100"))
 WHOLE_RUNS = 200
 LARGE_FILE_RUNS = 5
+IO_FLOOR = os.path.join(os.path.dirname(BINARY), "bench", "io_floor")
 
 
 def line(date, amount, price, shares, description=b"TRADE"):
@@ -60,6 +66,22 @@ def peak_memory_kib(pid):
     except OSError:
         pass
     return 0
+
+
+def file_system_of(directory):
+    """The type of the file system that holds the folder, from the longest mount point above it."""
+    best, kind = "", "unknown"
+    try:
+        with open("/proc/mounts") as mounts:
+            for entry in mounts:
+                fields = entry.split()
+                point = fields[1]
+                inside = directory == point or directory.startswith(point.rstrip("/") + "/")
+                if inside and len(point) > len(best):
+                    best, kind = point, fields[2]
+    except OSError:
+        pass
+    return kind
 
 
 def cpu_of_runs(argv, keys_path, runs):
@@ -131,7 +153,7 @@ def large_file(directory, name, text_line, description):
 
 
 def main():
-    directory = tempfile.mkdtemp(prefix="lotwright-bench-")
+    directory = tempfile.mkdtemp(prefix="lotwright-bench-", dir=os.environ.get("LOTWRIGHT_BENCH_DIR"))
     try:
         with open(os.path.join(directory, "largest.txt"), "wb") as f:
             f.write(largest_input())
@@ -151,14 +173,30 @@ def main():
         keys_path = os.path.join(directory, "keys.txt")
         with open(keys_path, "wb") as f:
             f.write(keys)
-        ours, floor = [], []
+        # What the program wrote to standard output, for the input-and-output floor.
+        screen_path = os.path.join(directory, "screen.txt")
+        with open(keys_path, "rb") as answers, open(screen_path, "wb") as screen:
+            subprocess.run([BINARY], stdin=answers, stdout=screen, cwd=directory, check=False)
+        io_floor = [IO_FLOOR, "largest.txt", screen_path, "REPORT.TXT", str(len(report))]
+        has_io_floor = os.access(IO_FLOOR, os.X_OK)
+        ours, floor, io = [], [], []
         os.chdir(directory)
         for _ in range(WHOLE_RUNS // 20):
             ours += cpu_of_runs([BINARY], keys_path, 20)
             floor += cpu_of_runs(["/bin/true"], keys_path, 20)
+            if has_io_floor:
+                io += cpu_of_runs(io_floor, keys_path, 20)
         ours_median, floor_median = statistics.median(ours), statistics.median(floor)
         print(f"  median CPU of {WHOLE_RUNS} runs: {ours_median * 1000:.2f} ms; /bin/true "
               f"{floor_median * 1000:.2f} ms; ratio to the floor {ours_median / floor_median:.2f}")
+        if has_io_floor:
+            io_median = statistics.median(io)
+            print(f"  the same input and output alone (bench/io_floor, report on "
+                  f"{file_system_of(os.path.realpath(directory))}): {io_median * 1000:.2f} ms, "
+                  f"{io_median / floor_median:.2f} of the floor; the program beyond it "
+                  f"{(ours_median - io_median) * 1000:.2f} ms")
+        else:
+            print(f"  no {IO_FLOOR}: the input-and-output floor is not measured")
 
         large_file(directory, "ignored.txt", COMMENT_LINE, "comment lines (no numbers)")
         large_file(directory, "small_lots.txt", SMALL_LOT_LINE,
