@@ -163,5 +163,24 @@ TEST(DateParts, EveryTwoCharacterPartIsItsConvertedNumber) {
   }
 }
 
+// Six digits, each pair its own: the year, month and day are the conversions of their own
+// two characters, wherever they stand.
+TEST(DateParts, EverySixDigitDateIsItsPartsConverted) {
+  const auto converted = [](const std::string& two) {
+    return static_cast<int>(round_to_int16(parse_number(two)));
+  };
+  const auto pair = [](int n) { return std::string{char('0' + n / 10), char('0' + n % 10)}; };
+  for (int year = 0; year < 100; ++year) {
+    for (int month = 0; month < 100; ++month) {
+      const int day = (year * 7 + month * 3) % 100;
+      const std::string date = pair(year) + pair(month) + pair(day);
+      const DateParts parts = date_parts(date);
+      ASSERT_EQ(parts.year, converted(pair(year)) + century_of(date) - 1900) << date;
+      ASSERT_EQ(parts.month, converted(pair(month))) << date;
+      ASSERT_EQ(parts.day, converted(pair(day))) << date;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lotwright
