@@ -73,6 +73,23 @@ inline bool sorts_before(std::string_view date, const DateOrder& order) {
   return date < std::string_view(order.text);  // by unsigned character codes, as std::string
 }
 
+// Whether `date` sorts before `order`, which then holds date_order(date): sorts_before and
+// assign_date_order in one, the century worked out once, for the date of each line.
+inline bool sorts_before_then_assign(DateOrder& order, std::string_view date) {
+  const int century = century_of(date);
+  const bool same_century = century == order.century;
+  bool before = century < order.century;
+  if (date.size() == 6 && order.text.size() == 6) {
+    if (same_century) before = six_character_key(date) < six_character_key(order.text);
+    std::memcpy(order.text.data(), date.data(), 6);
+  } else {
+    if (same_century) before = date < std::string_view(order.text);
+    assign_date_text(order, date);
+  }
+  order.century = century;
+  return before;
+}
+
 struct DateParts {
   int year = 0;  // counted from 1900: 87 for 1987, 105 for 2005
   int month = 0;

@@ -82,14 +82,19 @@ TEST(TradeDate, AReplacedDateHoldsAndComparesAsAFreshOne) {
   constexpr std::string_view characters = "0000111222555677789 A\xE9\x01";
   std::mt19937 random(29);
   DateOrder last{1900, "000000"};
+  DateOrder last_in_one_step = last;
   for (int i = 0; i < 20000; ++i) {
     std::string date(random() % 8 == 0 ? random() % 9 : 6, ' ');
     for (char& c : date) c = characters[random() % characters.size()];
     const DateOrder fresh{century_of(date), date};
     ASSERT_EQ(sorts_before(date, last), fresh < last)
         << "«" << date << "» and «" << last.text << "»";
+    // The check and the replacement in one step give what the two steps give.
+    ASSERT_EQ(sorts_before_then_assign(last_in_one_step, date), fresh < last)
+        << "«" << date << "» and «" << last.text << "»";
     assign_date_order(last, date);
     ASSERT_EQ(last, fresh) << "«" << date << "»";
+    ASSERT_EQ(last_in_one_step, fresh) << "«" << date << "»";
   }
 }
 
