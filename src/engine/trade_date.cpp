@@ -36,15 +36,7 @@ void assign_date_text(DateOrder& order, std::string_view date) {
   order.text.assign(date);
 }
 
-DateParts date_parts(std::string_view date) {
-  // Six digits, the dates of every well-formed file: each part the number its two digits
-  // write, as the steps below give them, without cutting the parts out one by one.
-  if (date.size() == 6 && std::all_of(date.begin(), date.end(), is_digit)) {
-    const auto two_digits = [date](std::size_t start) {
-      return (date[start] - '0') * 10 + (date[start + 1] - '0');
-    };
-    return {two_digits(0) + (century_of(date) - 1900), two_digits(2), two_digits(4)};
-  }
+DateParts converted_date_parts(std::string_view date) {
   DateParts parts;
   parts.year = date_part(date, 0) + (century_of(date) - 1900);
   parts.month = date_part(date, 2);

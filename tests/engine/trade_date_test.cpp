@@ -183,6 +183,11 @@ TEST(DateParts, EverySixDigitDateIsItsPartsConverted) {
       ASSERT_EQ(parts.year, converted(pair(year)) + century_of(date) - 1900) << date;
       ASSERT_EQ(parts.month, converted(pair(month))) << date;
       ASSERT_EQ(parts.day, converted(pair(day))) << date;
+      // The same as the conversion of the parts one by one gives.
+      const DateParts by_conversion = converted_date_parts(date);
+      ASSERT_EQ(parts.year, by_conversion.year) << date;
+      ASSERT_EQ(parts.month, by_conversion.month) << date;
+      ASSERT_EQ(parts.day, by_conversion.day) << date;
     }
   }
 }
