@@ -193,9 +193,8 @@ TEST(Console, TextWrittenInRunsIsTextWrittenCharacterByCharacter) {
   for (const Streams streams : {Streams{true, true}, Streams{true, false}, Streams{false, false}}) {
     for (const int column : {1, 2, 40, 79, 80}) {
       for (const std::size_t length : {0u, 1u, 40u, 79u, 80u, 81u, 161u, 250u}) {
-        SCOPED_TRACE(::testing::Message() << streams.input_is_terminal
-                                          << streams.output_is_terminal << " " << column << " "
-                                          << length);
+        SCOPED_TRACE(::testing::Message() << streams.input_is_terminal << streams.output_is_terminal
+                                          << " " << column << " " << length);
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
         Rig in_runs(streams.input_is_terminal, streams.output_is_terminal);
