@@ -1,7 +1,6 @@
 #include "engine/lot_matching.h"
 
 #include <cstddef>
-#include <utility>
 
 #include "support/numbers/overflow_check.h"
 #include "support/numbers/rounding.h"
@@ -40,11 +39,18 @@ void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_
   long_term.rows.reserve(most_pieces);
   // Every purchase before this one is used up; it only moves forward.
   std::size_t first_open = 0;
+  // The parts of one purchase's date, worked out once for all its pieces: a purchase that
+  // covers several sales is the first open one of each after the first.
+  std::size_t parts_of = purchases.size();
+  DateParts bought;
   for (Liquidation& sale : lists.liquidations) {
     const DateParts sold = date_parts(sale.date);
     for (std::size_t p = first_open; p < purchases.size(); ++p) {
       PurchaseLot& lot = purchases[p];
-      const DateParts bought = date_parts(lot.date);
+      if (p != parts_of) {
+        bought = date_parts(lot.date);
+        parts_of = p;
+      }
 
       const double matched = sale.shares > lot.shares ? lot.shares : sale.shares;
       lot.shares -= matched;
@@ -71,10 +77,17 @@ void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_
       }
       sale.amount = overflow_checked(sale.amount - proceeds);
 
-      GainRow row{lot.date, sale.date, matched, proceeds, cost, overflow_checked(proceeds - cost)};
+      const double gain = overflow_checked(proceeds - cost);
       TermTable& table =
           is_long_term(holding_value(bought, sold), bought.year) ? long_term : short_term;
-      table.rows.push_back(std::move(row));
+      // Made in its place, so that each date is copied once.
+      GainRow& row = table.rows.emplace_back();
+      row.bought = lot.date;
+      row.sold = sale.date;
+      row.shares = matched;
+      row.sales_amount = proceeds;
+      row.purchase_amount = cost;
+      row.gain = gain;
 
       if (sale.shares < share_threshold) break;
     }

@@ -36,7 +36,7 @@ void assign_date_text(DateOrder& order, std::string_view date) {
   order.text.assign(date);
 }
 
-DateParts date_parts(std::string_view date) {
+DateParts converted_date_parts(std::string_view date) {
   DateParts parts;
   parts.year = date_part(date, 0) + (century_of(date) - 1900);
   parts.month = date_part(date, 2);

@@ -73,14 +73,46 @@ inline bool sorts_before(std::string_view date, const DateOrder& order) {
   return date < std::string_view(order.text);  // by unsigned character codes, as std::string
 }
 
+// Whether `date` sorts before `order`, which then holds date_order(date): sorts_before and
+// assign_date_order in one, the century worked out once, for the date of each line.
+inline bool sorts_before_then_assign(DateOrder& order, std::string_view date) {
+  const int century = century_of(date);
+  const bool same_century = century == order.century;
+  bool before = century < order.century;
+  if (date.size() == 6 && order.text.size() == 6) {
+    if (same_century) before = six_character_key(date) < six_character_key(order.text);
+    std::memcpy(order.text.data(), date.data(), 6);
+  } else {
+    if (same_century) before = date < std::string_view(order.text);
+    assign_date_text(order, date);
+  }
+  order.century = century;
+  return before;
+}
+
 struct DateParts {
   int year = 0;  // counted from 1900: 87 for 1987, 105 for 2005
   int month = 0;
   int day = 0;
 };
 
+// date_parts for a date other than six digits: out of line, as assign_date_text is.
+DateParts converted_date_parts(std::string_view date);
+
 // Characters 1-2, 3-4 and 5-6, each through parse_number and round_to_int16; a date of the
-// 2000s adds 100 to its year. A part that fails to convert raises its RunFailure.
-DateParts date_parts(std::string_view date);
+// 2000s adds 100 to its year. A part that fails to convert raises its RunFailure. Six
+// digits, the dates of every well-formed file, are read here: each part the number its
+// two digits write, as the conversion gives it.
+inline DateParts date_parts(std::string_view date) {
+  const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
+  if (date.size() != 6) return converted_date_parts(date);
+  for (const char c : date) {
+    if (digit(c) > 9) return converted_date_parts(date);
+  }
+  const auto two_digits = [&](std::size_t start) {
+    return static_cast<int>(digit(date[start]) * 10 + digit(date[start + 1]));
+  };
+  return {two_digits(0) + (century_of(date) - 1900), two_digits(2), two_digits(4)};
+}
 
 }  // namespace lotwright

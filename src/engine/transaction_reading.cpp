@@ -24,12 +24,12 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     line.shares = 0.0;
   };
 
-  // Dates compare by century, then as text by character codes.
-  if (sorts_before(line.date, last_date_)) {
+  // Dates compare by century, then as text by character codes. The line's date is the last
+  // one from here on, whether it is in order or not.
+  if (sorts_before_then_assign(last_date_, line.date)) {
     on_fault_(text, "File is not in date order");
     ignore_line();
   }
-  assign_date_order(last_date_, line.date);
 
   // An ignored line has all three numbers 0 and so passes this check.
   if ((line.shares < 0.0 && line.amount > 0.0) || (line.shares > 0.0 && line.amount < 0.0)) {
@@ -41,16 +41,23 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     if (lists_.liquidations.size() >= transaction_list_limit) {
       return LineOutcome::too_many_liquidations;
     }
-    lists_.liquidations.push_back(
-        Liquidation{std::string(line.date), 0.0 - line.amount, line.price, 0.0 - line.shares});
+    // Made in its place, so that the date is copied once.
+    Liquidation& sale = lists_.liquidations.emplace_back();
+    sale.date = line.date;
+    sale.amount = 0.0 - line.amount;
+    sale.price = line.price;
+    sale.shares = 0.0 - line.shares;
     return LineOutcome::liquidation;
   }
   if (line.shares > purchase_threshold) {
     if (lists_.purchases.size() >= transaction_list_limit) {
       return LineOutcome::too_many_purchases;
     }
-    lists_.purchases.push_back(
-        PurchaseLot{std::string(line.date), line.amount, line.price, line.shares});
+    PurchaseLot& lot = lists_.purchases.emplace_back();
+    lot.date = line.date;
+    lot.amount = line.amount;
+    lot.price = line.price;
+    lot.shares = line.shares;
     return LineOutcome::purchase;
   }
   return LineOutcome::dropped;

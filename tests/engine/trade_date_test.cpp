@@ -82,14 +82,19 @@ TEST(TradeDate, AReplacedDateHoldsAndComparesAsAFreshOne) {
   constexpr std::string_view characters = "0000111222555677789 A\xE9\x01";
   std::mt19937 random(29);
   DateOrder last{1900, "000000"};
+  DateOrder last_in_one_step = last;
   for (int i = 0; i < 20000; ++i) {
     std::string date(random() % 8 == 0 ? random() % 9 : 6, ' ');
     for (char& c : date) c = characters[random() % characters.size()];
     const DateOrder fresh{century_of(date), date};
     ASSERT_EQ(sorts_before(date, last), fresh < last)
         << "«" << date << "» and «" << last.text << "»";
+    // The check and the replacement in one step give what the two steps give.
+    ASSERT_EQ(sorts_before_then_assign(last_in_one_step, date), fresh < last)
+        << "«" << date << "» and «" << last.text << "»";
     assign_date_order(last, date);
     ASSERT_EQ(last, fresh) << "«" << date << "»";
+    ASSERT_EQ(last_in_one_step, fresh) << "«" << date << "»";
   }
 }
 
@@ -159,6 +164,30 @@ TEST(DateParts, EveryTwoCharacterPartIsItsConvertedNumber) {
       ASSERT_EQ(parts.month, *expected) << first << " " << second;
       ASSERT_EQ(parts.day, *expected) << first << " " << second;
       ASSERT_EQ(parts.year, *expected + century_of(date) - 1900) << first << " " << second;
+    }
+  }
+}
+
+// Six digits, each pair its own: the year, month and day are the conversions of their own
+// two characters, wherever they stand.
+TEST(DateParts, EverySixDigitDateIsItsPartsConverted) {
+  const auto converted = [](const std::string& two) {
+    return static_cast<int>(round_to_int16(parse_number(two)));
+  };
+  const auto pair = [](int n) { return std::string{char('0' + n / 10), char('0' + n % 10)}; };
+  for (int year = 0; year < 100; ++year) {
+    for (int month = 0; month < 100; ++month) {
+      const int day = (year * 7 + month * 3) % 100;
+      const std::string date = pair(year) + pair(month) + pair(day);
+      const DateParts parts = date_parts(date);
+      ASSERT_EQ(parts.year, converted(pair(year)) + century_of(date) - 1900) << date;
+      ASSERT_EQ(parts.month, converted(pair(month))) << date;
+      ASSERT_EQ(parts.day, converted(pair(day))) << date;
+      // The same as the conversion of the parts one by one gives.
+      const DateParts by_conversion = converted_date_parts(date);
+      ASSERT_EQ(parts.year, by_conversion.year) << date;
+      ASSERT_EQ(parts.month, by_conversion.month) << date;
+      ASSERT_EQ(parts.day, by_conversion.day) << date;
     }
   }
 }

@@ -48,7 +48,7 @@ Console::Console(host::Terminal& terminal, host::Clock& clock, host::Speaker& sp
       speaker_(speaker),
       screen_(std::make_unique<Screen>()),
       copy_to_output_(!terminal.output_is_terminal()),
-      answers_shown_(terminal.input_is_terminal() || terminal.output_is_terminal()),
+      has_screen_(terminal.input_is_terminal() || terminal.output_is_terminal()),
       input_is_terminal_(terminal.input_is_terminal()) {}
 
 Console::~Console() = default;
@@ -63,6 +63,7 @@ int Console::cursor_column() const {
 
 void Console::clear_screen() {
   screen_->model.clear();
+  if (!has_screen_) return;
   // Drawn whole rather than by its changed cells: what reached the terminal from elsewhere
   // (another program, standard error) is cleared too.
   screen_->shown = screen_->model.frame();
@@ -152,7 +153,7 @@ std::string Console::edit_answer() {
   LineEditor editor;
   // With both streams redirected nothing of the answer is shown.
   std::optional<AnswerView> view;
-  if (answers_shown_) view.emplace(screen_->model);
+  if (has_screen_) view.emplace(screen_->model);
 
   // Every end brings the cursor to the end of the answer, in its normal shape.
   const auto leave = [&] {
@@ -286,7 +287,15 @@ void Console::put_line_end() {
 }
 
 void Console::put_text(std::string_view text) {
-  for (const char c : text) put_character(c);
+  // A run at a time: as much as the cursor's row holds, after a line end where it is full.
+  while (!text.empty()) {
+    if (cursor_column() == ScreenModel::after_last_column) put_line_end();
+    const auto room = static_cast<std::size_t>(ScreenModel::after_last_column - cursor_column());
+    const std::string_view run = text.substr(0, room);
+    if (copy_to_output_) pending_output_ += run;
+    screen_->model.write_within_row(run);
+    text.remove_prefix(run.size());
+  }
 }
 
 void Console::refresh() {
@@ -294,6 +303,7 @@ void Console::refresh() {
     terminal_.write_standard_output(pending_output_);
     pending_output_.clear();
   }
+  if (!has_screen_) return;
   if (screen_->shown != screen_->model.frame()) {
     screen_->shown = screen_->model.frame();
     terminal_.show(*screen_->shown);

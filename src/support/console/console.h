@@ -68,7 +68,8 @@ class Console : public ConsoleDevice {
   void put_character(char c);
   void put_line_end();
   void put_text(std::string_view text);
-  // Tells the terminal of the screen if it changed, and writes the pending copy out.
+  // Writes the pending copy out, and tells the terminal of the screen if there is one and
+  // it changed.
   void refresh();
   // From a redirected standard input an LF is Enter, as a CR is, unless it comes directly
   // after a CR, with which it goes: false for such an LF, which is dropped. A terminal's
@@ -86,8 +87,9 @@ class Console : public ConsoleDevice {
   std::unique_ptr<Screen> screen_;
   // Set when standard output is not a terminal: text goes there too, line ends as CR LF.
   bool copy_to_output_;
-  // Clear when both standard streams are redirected: there is no screen to type on.
-  bool answers_shown_;
+  // Clear when both standard streams are redirected: there is no screen to type on or to
+  // tell of changes, and so no redraw; the model is still kept for the cursor and screen().
+  bool has_screen_;
   bool input_is_terminal_;
   // Whether the last character of a redirected input was a CR; it lasts from one read to
   // the next, since a CR ends an answer and its LF is read by the next one.

@@ -21,6 +21,12 @@ void ScreenModel::write_character(char c) {
   ++frame_.cursor_column;
 }
 
+void ScreenModel::write_within_row(std::string_view text) {
+  std::copy(text.begin(), text.end(),
+            frame_.cells[frame_.cursor_row - 1].begin() + (frame_.cursor_column - 1));
+  frame_.cursor_column += static_cast<int>(text.size());
+}
+
 void ScreenModel::line_end() {
   carriage_return();
   line_feed();

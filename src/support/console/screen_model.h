@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/terminal.h"
 
@@ -30,6 +31,9 @@ class ScreenModel {
   // One character at the cursor, which then moves right. From column 81 a line end comes
   // first, so text wraps onto the next row.
   void write_character(char c);
+  // Characters that all fit on the cursor's row (at most 81 - column of them, none after
+  // column 81): the same cells and cursor as writing them one by one, in one copy.
+  void write_within_row(std::string_view text);
   // Column 1 of the next row. On row 24 rows 1-24 scroll up and the cursor stays; on row 25
   // they scroll too, the cursor goes to row 24 and row 25 keeps its text.
   void line_end();

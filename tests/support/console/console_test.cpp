@@ -183,6 +183,39 @@ TEST(Console, PrintLineStartsANewRowWhenTheTextDoesNotFitAndEndsTheLine) {
   }
 }
 
+TEST(Console, TextWrittenInRunsIsTextWrittenCharacterByCharacter) {
+  // On a terminal and on a redirected output (with and without a screen): the same cells,
+  // cursor and copy, whatever the text's length and the column it starts at.
+  struct Streams {
+    bool input_is_terminal;
+    bool output_is_terminal;
+  };
+  for (const Streams streams : {Streams{true, true}, Streams{true, false}, Streams{false, false}}) {
+    for (const int column : {1, 2, 40, 79, 80}) {
+      for (const std::size_t length : {0u, 1u, 40u, 79u, 80u, 81u, 161u, 250u}) {
+        SCOPED_TRACE(::testing::Message() << streams.input_is_terminal << streams.output_is_terminal
+                                          << " " << column << " " << length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+        Rig in_runs(streams.input_is_terminal, streams.output_is_terminal);
+        Rig by_characters(streams.input_is_terminal, streams.output_is_terminal);
+        for (Rig* rig : {&in_runs, &by_characters}) {
+          rig->console.move_cursor(23, 1);
+          rig->console.write_text(std::string(column - 1, '-'));
+        }
+        in_runs.console.write_text(text);
+        for (const char c : text) by_characters.console.write_character(c);
+        EXPECT_EQ(in_runs.console.screen(), by_characters.console.screen());
+        // Twice, so that a second text starts wherever the first one left the cursor.
+        in_runs.console.write_text(text);
+        for (const char c : text) by_characters.console.write_character(c);
+        EXPECT_EQ(in_runs.console.screen(), by_characters.console.screen());
+        EXPECT_EQ(in_runs.terminal.standard_output, by_characters.terminal.standard_output);
+      }
+    }
+  }
+}
+
 TEST(Console, LineEndOnRow25ScrollsRows1To24AndKeepsRow25) {
   Rig rig;
   rig.console.move_cursor(1, 1);

@@ -152,6 +152,29 @@ TEST(ScreenModel, WritesWrapsAndScrollsLikePrintedText) {
   }
 }
 
+TEST(ScreenModel, ARowWrittenInOneCopyIsTheRowWrittenCharacterByCharacter) {
+  struct Case {
+    int row;
+    int column;
+    std::size_t length;
+  };
+  const std::vector<Case> cases{{3, 1, 0},  {3, 1, 1},   {3, 1, 80},  {3, 40, 41},
+                                {3, 80, 1}, {25, 1, 80}, {24, 79, 2}, {3, 81, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " " << c.length);
+    std::string text;
+    for (std::size_t i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
+    ScreenModel by_characters = labelled_screen();
+    ScreenModel in_one_copy = labelled_screen();
+    by_characters.place_cursor(c.row, c.column);
+    in_one_copy.place_cursor(c.row, c.column);
+    for (const char ch : text) by_characters.write_character(ch);
+    in_one_copy.write_within_row(text);
+    EXPECT_EQ(in_one_copy.frame(), by_characters.frame());
+    EXPECT_EQ(in_one_copy.scroll_count(), by_characters.scroll_count());
+  }
+}
+
 TEST(ScreenModel, ClearBlanksEveryRowIncludingRow25) {
   ScreenModel screen = labelled_screen();
   screen.clear();
