@@ -42,6 +42,12 @@ class OutputChannel {
   // The characters of one write operation.
   virtual void write(std::string_view text) = 0;
   virtual void end_line() = 0;
+  // write(text) and then end_line(), in one call: a channel that gathers characters takes
+  // the line and its end at once.
+  virtual void write_line(std::string_view text) {
+    write(text);
+    end_line();
+  }
   // Writes out what is pending. A failure leaves the channel open, its pending characters
   // dropped.
   virtual void finish() = 0;

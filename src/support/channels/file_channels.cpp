@@ -1,6 +1,7 @@
 #include "support/channels/file_channels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "support/channels/host_failures.h"
@@ -89,6 +90,20 @@ class DiskOutput : public OutputChannel {
     column_ = ColumnCount{};
     counted_ = used_;
   }
+  void write_line(std::string_view text) override {
+    // With room for more than the line and its end, the block stays: write() and end_line()
+    // would only have copied them.
+    if (text.size() + 2 < block_.size() - used_) {
+      std::memcpy(block_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      block_[used_++] = '\r';
+      block_[used_++] = '\n';
+      column_ = ColumnCount{};
+      counted_ = used_;
+      return;
+    }
+    write_in_parts(text);
+  }
   void finish() override { write_out(); }
   void close() override {
     open_ = false;
@@ -97,6 +112,11 @@ class DiskOutput : public OutputChannel {
 
  private:
   std::string_view pending() const { return {block_.data(), used_}; }
+  // A line that fills the block, with the steps of any other write.
+  void write_in_parts(std::string_view text) {
+    write(text);
+    end_line();
+  }
 
   // The old contents go at the first write-out, even of an empty block, so that a file
   // closed with nothing written is left empty. A failed block is dropped; the file keeps

@@ -51,6 +51,18 @@ std::size_t block_size(int record_length) {
                                                 : static_cast<std::size_t>(record_length);
 }
 
+// An item that does not fit in what is left of a line of a channel with a width goes on the
+// next line.
+void end_line_before_item(OutputChannel& channel, std::size_t length) {
+  const int width = channel.width();
+  if (width == unlimited_width) return;
+  const int column = channel.column();
+  if (column > 0 &&
+      (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
+    channel.end_line();
+  }
+}
+
 }  // namespace
 
 struct ChannelTable::Impl {
@@ -239,15 +251,7 @@ bool ChannelTable::read_line_unless_at_end(int number, std::string& line) {
 
 void ChannelTable::write_item(int number, std::string_view text) {
   OutputChannel& channel = impl_->output(number);
-  const int width = channel.width();
-  if (width != unlimited_width) {
-    const int column = channel.column();
-    const auto length = text.size();
-    if (column > 0 &&
-        (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
-      channel.end_line();
-    }
-  }
+  end_line_before_item(channel, text.size());
   channel.write(text);
 }
 
@@ -260,8 +264,13 @@ void ChannelTable::end_line(int number) {
 }
 
 void ChannelTable::write_line(int number, std::string_view text) {
-  write_item(number, text);
-  end_line(number);
+  OutputChannel& channel = impl_->output(number);
+  end_line_before_item(channel, text.size());
+  channel.write_line(text);
+}
+
+void ChannelTable::write_chars_then_end_line(int number, std::string_view text) {
+  impl_->output(number).write_line(text);
 }
 
 }  // namespace lotwright
