@@ -93,13 +93,16 @@ class DiskOutput : public OutputChannel {
   void write_line(std::string_view text) override {
     // With room for more than the line and its end, the block stays: write() and end_line()
     // would only have copied them.
-    if (text.size() + 2 < block_.size() - used_) {
-      std::memcpy(block_.data() + used_, text.data(), text.size());
-      used_ += text.size();
-      block_[used_++] = '\r';
-      block_[used_++] = '\n';
-      column_ = ColumnCount{};
+    const std::size_t used = used_;
+    const std::size_t length = text.size();
+    if (length + 2 < block_.size() - used) {
+      char* const to = block_.data() + used;
+      std::memcpy(to, text.data(), length);
+      to[length] = '\r';
+      to[length + 1] = '\n';
+      used_ = used + length + 2;
       counted_ = used_;
+      column_ = ColumnCount{};
       return;
     }
     write_in_parts(text);
@@ -112,8 +115,9 @@ class DiskOutput : public OutputChannel {
 
  private:
   std::string_view pending() const { return {block_.data(), used_}; }
-  // A line that fills the block, with the steps of any other write.
-  void write_in_parts(std::string_view text) {
+  // A line that fills the block, with the steps of any other write; apart, so that the
+  // common line does not pay for its frame.
+  [[gnu::noinline]] void write_in_parts(std::string_view text) {
     write(text);
     end_line();
   }

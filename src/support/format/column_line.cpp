@@ -1,48 +1,25 @@
 #include "support/format/column_line.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <limits>
-
-#include "support/format/digit_text.h"
-#include "support/format/exact_field_rounding.h"
-#include "support/format/text_gather.h"
 
 namespace lotwright {
 namespace {
 
-// 10^k, or the largest 64-bit number for 10^19 and beyond (no integer part shown reaches it).
-std::uint64_t power_of_ten_or_most(int k) {
+// 10^k for k = 0..19, and the largest 64-bit number for 10^20 and beyond (no integer part
+// shown reaches it).
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> powers{};
   std::uint64_t power = 1;
-  for (int i = 0; i < k; ++i) {
-    if (power > std::numeric_limits<std::uint64_t>::max() / 10) {
-      return std::numeric_limits<std::uint64_t>::max();
-    }
+  for (std::uint64_t& p : powers) {
+    p = power;
     power *= 10;
   }
-  return power;
-}
-
-// The `decimals` digits (0 to 3) of fraction, below 10^decimals, ending just before `at`.
-char* write_decimals_before(char* at, std::uint64_t fraction, int decimals) {
-  switch (decimals) {
-    case 3: {
-      const std::uint64_t tens = fraction / 10;
-      *--at = static_cast<char>('0' + (fraction - tens * 10));
-      fraction = tens;
-      [[fallthrough]];
-    }
-    case 2:
-      *--at = digit_pairs[2 * fraction + 1];
-      *--at = digit_pairs[2 * fraction];
-      return at;
-    case 1:
-      *--at = static_cast<char>('0' + fraction);
-      return at;
-    default:
-      return at;
-  }
+  return powers;
+}();
+std::uint64_t power_of_ten_or_most(int k) {
+  return k < static_cast<int>(powers_of_ten.size()) ? powers_of_ten[static_cast<std::size_t>(k)]
+                                                    : std::numeric_limits<std::uint64_t>::max();
 }
 
 }  // namespace
@@ -68,8 +45,8 @@ std::optional<ColumnLayout::Column> ColumnLayout::column_of(const TemplateField&
     column.integer_limit[negative] = room < 0 ? 0 : power_of_ten_or_most(room);
     column.zero_before_point[negative] = room > 0;
   }
-  column.width = static_cast<std::uint8_t>(field.positions + (field.has_point ? 1 : 0) +
-                                           column.decimals);
+  column.width =
+      static_cast<std::uint8_t>(field.positions + (field.has_point ? 1 : 0) + column.decimals);
   return column;
 }
 
@@ -98,51 +75,6 @@ ColumnLayout::ColumnLayout(std::string_view template_text) : layout_(template_te
   if (!append(layout_.literal_before(fields.size()))) return;
   column_count_ = fields.size();
   image_length_ = length;
-}
-
-void ColumnLine::text(std::string_view s) {
-  if (next_ != end_ && next_->kind == FieldKind::text) {
-    // The first `width` characters; a shorter text leaves the image's blanks after it.
-    copy_short_text(line_.data() + next_->start, s.substr(0, next_->width));
-    ++next_;
-    return;
-  }
-  text_through_template_line(s);
-}
-
-void ColumnLine::number(double x, NumberWidth width) {
-  if (next_ != end_ && next_->kind == FieldKind::number) {
-    const ColumnLayout::Column& column = *next_;
-    std::uint64_t kept = 0;
-    bool negative = false;  // negative zero shows no minus
-    if (const auto rounded = exact_field_rounding(x, column.decimals)) {
-      kept = *rounded;
-      negative = std::signbit(x);
-    } else if (x != 0.0) {
-      number_through_template_line(x, width);
-      return;
-    }
-    const std::uint64_t integer_part = kept / column.unit;
-    if (integer_part < column.integer_limit[negative]) {
-      // Back to front from the field's end: the decimals, the point, the integer digits (a
-      // 0 when there are none and a position is free), the minus; the image has blanks in
-      // front.
-      char* at = line_.data() + column.end;
-      if (column.has_point) {
-        at = write_decimals_before(at, kept - integer_part * column.unit, column.decimals);
-        *--at = '.';
-      }
-      if (integer_part != 0) {
-        at = write_digits_before(at, integer_part);
-      } else if (column.zero_before_point[negative]) {
-        *--at = '0';
-      }
-      if (negative) *--at = '-';
-      ++next_;
-      return;
-    }
-  }
-  number_through_template_line(x, width);
 }
 
 void ColumnLine::go_through_template_line() {

@@ -8,14 +8,18 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "support/format/digit_text.h"
+#include "support/format/exact_field_rounding.h"
 #include "support/format/template_formatter.h"
 #include "support/format/template_layout.h"
+#include "support/format/text_gather.h"
 
 namespace lotwright {
 
@@ -24,7 +28,7 @@ class ColumnLayout {
   // A template with at most this many fields, whose line is at most image_capacity
   // characters, can have an image.
   static constexpr std::size_t max_columns = 8;
-  static constexpr std::size_t image_capacity = 128;
+  static constexpr std::size_t image_capacity = 96;
 
   // Scans the whole template; fails as TemplateLayout does.
   explicit ColumnLayout(std::string_view template_text);
@@ -40,12 +44,12 @@ class ColumnLayout {
   // line.
   struct Column {
     FieldKind kind = FieldKind::text;
-    bool has_point = false;   // number: a point, then `decimals` digits
-    std::uint8_t width = 0;   // its characters
-    std::uint8_t decimals = 0;  // number: 0 to 3, 0 without a point
-    std::uint16_t start = 0;  // its first character in the line
-    std::uint16_t end = 0;    // one past its last
-    std::uint64_t unit = 1;   // number: 10^decimals
+    bool has_point = false;                        // number: a point, then `decimals` digits
+    std::uint8_t width = 0;                        // its characters
+    std::uint8_t decimals = 0;                     // number: 0 to 3, 0 without a point
+    std::uint16_t start = 0;                       // its first character in the line
+    std::uint16_t end = 0;                         // one past its last
+    std::uint64_t unit = 1;                        // number: 10^decimals
     std::array<std::uint64_t, 2> integer_limit{};  // integer parts below [negative] fit
     std::array<bool, 2> zero_before_point{};       // an integer part 0 shows "0" [negative]
   };
@@ -89,6 +93,8 @@ class ColumnLine {
   void text_through_template_line(std::string_view s);
   void number_through_template_line(double x, NumberWidth width);
   std::string_view finish_through_template_line();
+  // The `decimals` digits (0 to 3) of fraction, below 10^decimals, ending just before `at`.
+  static char* write_decimals_before(char* at, std::uint64_t fraction, int decimals);
 
   const ColumnLayout& layout_;
   const ColumnLayout::Column* next_;  // the column of the next item
@@ -97,5 +103,72 @@ class ColumnLine {
   std::string text_;
   std::optional<TemplateLine> template_line_;
 };
+
+// The fast paths are defined here, so that a caller's every item inlines them.
+
+inline char* ColumnLine::write_decimals_before(char* at, std::uint64_t fraction, int decimals) {
+  switch (decimals) {
+    case 3: {
+      const std::uint64_t tens = fraction / 10;
+      *--at = static_cast<char>('0' + (fraction - tens * 10));
+      fraction = tens;
+      [[fallthrough]];
+    }
+    case 2:
+      *--at = digit_pairs[2 * fraction + 1];
+      *--at = digit_pairs[2 * fraction];
+      return at;
+    case 1:
+      *--at = static_cast<char>('0' + fraction);
+      return at;
+    default:
+      return at;
+  }
+}
+
+inline void ColumnLine::text(std::string_view s) {
+  if (next_ != end_ && next_->kind == FieldKind::text) {
+    // The first `width` characters; a shorter text leaves the image's blanks after it.
+    copy_short_text(line_.data() + next_->start, s.substr(0, next_->width));
+    ++next_;
+    return;
+  }
+  text_through_template_line(s);
+}
+
+inline void ColumnLine::number(double x, NumberWidth width) {
+  if (next_ != end_ && next_->kind == FieldKind::number) {
+    const ColumnLayout::Column& column = *next_;
+    std::uint64_t kept = 0;
+    bool negative = false;  // negative zero shows no minus
+    if (const auto rounded = exact_field_rounding(x, column.decimals)) {
+      kept = *rounded;
+      negative = std::signbit(x);
+    } else if (x != 0.0) {
+      number_through_template_line(x, width);
+      return;
+    }
+    const std::uint64_t integer_part = kept / column.unit;
+    if (integer_part < column.integer_limit[negative]) {
+      // Back to front from the field's end: the decimals, the point, the integer digits (a
+      // 0 when there are none and a position is free), the minus; the image has blanks in
+      // front.
+      char* at = line_.data() + column.end;
+      if (column.has_point) {
+        at = write_decimals_before(at, kept - integer_part * column.unit, column.decimals);
+        *--at = '.';
+      }
+      if (integer_part != 0) {
+        at = write_digits_before(at, integer_part);
+      } else if (column.zero_before_point[negative]) {
+        *--at = '0';
+      }
+      if (negative) *--at = '-';
+      ++next_;
+      return;
+    }
+  }
+  number_through_template_line(x, width);
+}
 
 }  // namespace lotwright
