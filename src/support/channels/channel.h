@@ -37,7 +37,7 @@ class OutputChannel {
   virtual ~OutputChannel() = default;
   // Characters of code 32 and above written since the line began, 0 to 255.
   virtual int column() const = 0;
-  // Characters per line; unlimited_width for none.
+  // Characters per line; unlimited_width for none. Fixed for the channel's life.
   virtual int width() const = 0;
   // The characters of one write operation.
   virtual void write(std::string_view text) = 0;

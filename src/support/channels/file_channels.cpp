@@ -115,31 +115,51 @@ class DiskOutput : public OutputChannel {
 
  private:
   std::string_view pending() const { return {block_.data(), used_}; }
-  // A line that fills the block, with the steps of any other write; apart, so that the
-  // common line does not pay for its frame.
+  // A line that fills the block, written as write() and end_line() write it; apart, so that
+  // the common line does not pay for its frame. When what is left of the line and its end go
+  // into the next block, the line's end sets the column to 0 before anyone can ask for it:
+  // the characters the write-out drops are counted only if it fails.
   [[gnu::noinline]] void write_in_parts(std::string_view text) {
-    write(text);
+    while (!text.empty()) {
+      const std::size_t part = std::min(block_.size() - used_, text.size());
+      std::copy_n(text.data(), part, block_.data() + used_);
+      used_ += part;
+      text.remove_prefix(part);
+      if (used_ == block_.size()) {
+        write_out(text.size() + 2 < block_.size() ? Count::on_failure : Count::first);
+      }
+    }
     end_line();
   }
+
+  // When the characters a write-out drops are counted into the column.
+  enum class Count { first, on_failure };
 
   // The old contents go at the first write-out, even of an empty block, so that a file
   // closed with nothing written is left empty. A failed block is dropped; the file keeps
   // what the host took.
-  void write_out() {
-    column_.count(pending().substr(counted_));
+  void write_out(Count count = Count::first) {
+    // The dropped characters stay in the block's storage until the next write.
+    const std::string_view uncounted = pending().substr(counted_);
     counted_ = 0;
+    if (count == Count::first) column_.count(uncounted);
     struct DropBlock {
       std::size_t& used;
       ~DropBlock() { used = 0; }
     } drop{used_};
-    if (empty_on_first_write_) {
-      raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
-      empty_on_first_write_ = false;
+    try {
+      if (empty_on_first_write_) {
+        raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
+        empty_on_first_write_ = false;
+      }
+      if (used_ == 0) return;
+      const auto result = files_.write(handle_, block_.data(), used_);
+      raise_if_refused(HostOperation::disk_transfer, result.error);
+      if (result.bytes < used_) throw RunFailure(FailureNumber::disk_full);
+    } catch (const RunFailure&) {
+      if (count == Count::on_failure) column_.count(uncounted);
+      throw;
     }
-    if (used_ == 0) return;
-    const auto result = files_.write(handle_, block_.data(), used_);
-    raise_if_refused(HostOperation::disk_transfer, result.error);
-    if (result.bytes < used_) throw RunFailure(FailureNumber::disk_full);
   }
 
   host::FileSystem& files_;

@@ -28,7 +28,7 @@ class ColumnLayout {
   // A template with at most this many fields, whose line is at most image_capacity
   // characters, can have an image.
   static constexpr std::size_t max_columns = 8;
-  static constexpr std::size_t image_capacity = 96;
+  static constexpr std::size_t image_capacity = 80;
 
   // Scans the whole template; fails as TemplateLayout does.
   explicit ColumnLayout(std::string_view template_text);
@@ -141,7 +141,8 @@ inline void ColumnLine::number(double x, NumberWidth width) {
     const ColumnLayout::Column& column = *next_;
     std::uint64_t kept = 0;
     bool negative = false;  // negative zero shows no minus
-    if (const auto rounded = exact_field_rounding(x, column.decimals)) {
+    // The decimals of a column are 0 to 3; the mask lets the compiler drop the checks of that.
+    if (const auto rounded = exact_field_rounding(x, column.decimals & 3)) {
       kept = *rounded;
       negative = std::signbit(x);
     } else if (x != 0.0) {

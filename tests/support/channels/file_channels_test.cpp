@@ -67,9 +67,11 @@ TEST(FileChannelsTest, AnOutputFileKeepsItsColumn) {
 // the disk is full, for lines that end a block, split it, fill it to its last byte or its
 // second-to-last, and lines wider than a block.
 TEST(FileChannelsTest, ALineInOneCallIsALineWrittenAndEnded) {
-  const std::string lines[] = {"", "a", "ab", "abc", "abcd", "abcdef", "a\rbc", "abcdefghijk"};
+  const std::string lines[] = {"",       "a",     "ab",          "abc",     "abcd",
+                               "abcdef", "a\rbc", "abcdefghijk", "ab\x01c", std::string(30, 'z')};
   for (const std::size_t block : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 13u, 512u}) {
-    for (const std::size_t room : {std::size_t{10}, std::numeric_limits<std::size_t>::max()}) {
+    for (const std::size_t room :
+         {std::size_t{10}, std::size_t{40}, std::numeric_limits<std::size_t>::max()}) {
       testing::FakeFileSystem one_call;
       testing::FakeFileSystem two_calls;
       one_call.entries[path].room = room;
@@ -83,11 +85,14 @@ TEST(FileChannelsTest, ALineInOneCallIsALineWrittenAndEnded) {
           std::string failure_at_once;
           std::string failure_in_two;
           try {
+            // Every other round, the line goes on from characters already written.
+            if (round == 1) line_at_once.channel->write("xy");
             line_at_once.channel->write_line(line);
           } catch (const RunFailure& failure) {
             failure_at_once = failure.what();
           }
           try {
+            if (round == 1) line_and_end.channel->write("xy");
             line_and_end.channel->write(line);
             line_and_end.channel->end_line();
           } catch (const RunFailure& failure) {
@@ -111,8 +116,12 @@ TEST(FileChannelsTest, ALineInOneCallIsALineWrittenAndEnded) {
       EXPECT_EQ(one_call.entries[path].contents, two_calls.entries[path].contents);
       if (room > 1000) {
         std::string all;
-        for (const std::string& line : lines) all += line + "\r\n";
-        EXPECT_EQ(one_call.entries[path].contents, all + all + all);
+        std::string after_xy;
+        for (const std::string& line : lines) {
+          all += line + "\r\n";
+          after_xy += "xy" + line + "\r\n";
+        }
+        EXPECT_EQ(one_call.entries[path].contents, all + after_xy + all);
       }
     }
   }
