@@ -1,12 +1,14 @@
 // Cost of one report line: format_template on the detail template and on a grand total
-// line with overflowing fields, against snprintf building the same detail line in the same
-// process.
+// line with overflowing fields, the detail line written into the columns of its layout as the
+// report writes it, against snprintf building the same detail line in the same process.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/format/column_line.h"
 #include "support/format/template_formatter.h"
 
 namespace {
@@ -39,6 +41,23 @@ void BM_GrandTotalLineWithOverflow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GrandTotalLineWithOverflow);
+
+void BM_DetailLineInColumns(benchmark::State& state) {
+  const lotwright::ColumnLayout layout(detail_template);
+  const std::string bought = "870115";
+  const std::string sold = "880220";
+  std::array<double, 4> numbers{100.0, 1234.5, 1000.25, 234.25};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(numbers);  // read anew at every line, as the report's rows are
+    lotwright::ColumnLine line(layout);
+    line.text(bought);
+    line.text(sold);
+    for (const double x : numbers) line.number(x);
+    std::string_view text = line.finish();
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_DetailLineInColumns);
 
 // The baseline: the same detail line from the C library, which rounds the binary value.
 void BM_DetailLineSnprintf(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include "engine/totals_block.h"
 #include "support/channels/upper_case.h"
 #include "support/console/value_answers.h"
-#include "support/format/template_formatter.h"
+#include "support/format/column_line.h"
 #include "support/numbers/number_text.h"
 
 namespace lotwright {
@@ -97,15 +97,15 @@ class ReportRun {
       }
       page_check();
       {
-        TemplateLine line(start_line(), detail_);
+        ColumnLine line(detail_);
         line.text(row.bought);
         line.text(row.sold);
         line.number(row.shares);
         line.number(row.sales_amount);
         line.number(row.purchase_amount);
         line.number(row.gain);
+        channels_.write_chars_then_end_line(report_channel, line.finish());
       }
-      write_line_built();
       subtotal_.add(row);
     }
     if (range.last > 0) {
@@ -195,28 +195,16 @@ class ReportRun {
 
   void count_lines(int lines) { line_counter_ = static_cast<std::int16_t>(line_counter_ + lines); }
 
-  // Each line is built in the one line buffer of the run.
-  std::string& start_line() {
-    line_.clear();
-    return line_;
-  }
-  void write_line_built() {
-    channels_.write_chars(report_channel, line_);
-    channels_.end_line(report_channel);
-  }
-
   // A total line: its label, if the template has a text field, then the block.
-  void write_totals(const TemplateLayout& layout, std::optional<std::string_view> label,
+  void write_totals(const ColumnLayout& layout, std::optional<std::string_view> label,
                     const TotalsBlock& block) {
-    {
-      TemplateLine line(start_line(), layout);
-      if (label) line.text(*label);
-      line.number(block.shares);
-      line.number(block.sales_amount);
-      line.number(block.purchase_amount);
-      line.number(block.gain);
-    }
-    write_line_built();
+    ColumnLine line(layout);
+    if (label) line.text(*label);
+    line.number(block.shares);
+    line.number(block.sales_amount);
+    line.number(block.purchase_amount);
+    line.number(block.gain);
+    channels_.write_chars_then_end_line(report_channel, line.finish());
   }
 
   Console& console_;
@@ -231,11 +219,10 @@ class ReportRun {
   TotalsBlock year_;
   TotalsBlock grand_;
   // The four line templates, each scanned once for the run.
-  TemplateLayout detail_;
-  TemplateLayout subtotal_line_;
-  TemplateLayout year_total_line_;
-  TemplateLayout grand_total_line_;
-  std::string line_;
+  ColumnLayout detail_;
+  ColumnLayout subtotal_line_;
+  ColumnLayout year_total_line_;
+  ColumnLayout grand_total_line_;
 };
 
 }  // namespace

@@ -37,11 +37,17 @@ class OutputChannel {
   virtual ~OutputChannel() = default;
   // Characters of code 32 and above written since the line began, 0 to 255.
   virtual int column() const = 0;
-  // Characters per line; unlimited_width for none.
+  // Characters per line; unlimited_width for none. Fixed for the channel's life.
   virtual int width() const = 0;
   // The characters of one write operation.
   virtual void write(std::string_view text) = 0;
   virtual void end_line() = 0;
+  // write(text) and then end_line(), in one call: a channel that gathers characters takes
+  // the line and its end at once.
+  virtual void write_line(std::string_view text) {
+    write(text);
+    end_line();
+  }
   // Writes out what is pending. A failure leaves the channel open, its pending characters
   // dropped.
   virtual void finish() = 0;

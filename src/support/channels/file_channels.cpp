@@ -1,6 +1,7 @@
 #include "support/channels/file_channels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "support/channels/host_failures.h"
@@ -89,6 +90,23 @@ class DiskOutput : public OutputChannel {
     column_ = ColumnCount{};
     counted_ = used_;
   }
+  void write_line(std::string_view text) override {
+    // With room for more than the line and its end, the block stays: write() and end_line()
+    // would only have copied them.
+    const std::size_t used = used_;
+    const std::size_t length = text.size();
+    if (length + 2 < block_.size() - used) {
+      char* const to = block_.data() + used;
+      std::memcpy(to, text.data(), length);
+      to[length] = '\r';
+      to[length + 1] = '\n';
+      used_ = used + length + 2;
+      counted_ = used_;
+      column_ = ColumnCount{};
+      return;
+    }
+    write_in_parts(text);
+  }
   void finish() override { write_out(); }
   void close() override {
     open_ = false;
@@ -97,25 +115,51 @@ class DiskOutput : public OutputChannel {
 
  private:
   std::string_view pending() const { return {block_.data(), used_}; }
+  // A line that fills the block, written as write() and end_line() write it; apart, so that
+  // the common line does not pay for its frame. When what is left of the line and its end go
+  // into the next block, the line's end sets the column to 0 before anyone can ask for it:
+  // the characters the write-out drops are counted only if it fails.
+  [[gnu::noinline]] void write_in_parts(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t part = std::min(block_.size() - used_, text.size());
+      std::copy_n(text.data(), part, block_.data() + used_);
+      used_ += part;
+      text.remove_prefix(part);
+      if (used_ == block_.size()) {
+        write_out(text.size() + 2 < block_.size() ? Count::on_failure : Count::first);
+      }
+    }
+    end_line();
+  }
+
+  // When the characters a write-out drops are counted into the column.
+  enum class Count { first, on_failure };
 
   // The old contents go at the first write-out, even of an empty block, so that a file
   // closed with nothing written is left empty. A failed block is dropped; the file keeps
   // what the host took.
-  void write_out() {
-    column_.count(pending().substr(counted_));
+  void write_out(Count count = Count::first) {
+    // The dropped characters stay in the block's storage until the next write.
+    const std::string_view uncounted = pending().substr(counted_);
     counted_ = 0;
+    if (count == Count::first) column_.count(uncounted);
     struct DropBlock {
       std::size_t& used;
       ~DropBlock() { used = 0; }
     } drop{used_};
-    if (empty_on_first_write_) {
-      raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
-      empty_on_first_write_ = false;
+    try {
+      if (empty_on_first_write_) {
+        raise_if_refused(HostOperation::disk_transfer, files_.truncate(handle_));
+        empty_on_first_write_ = false;
+      }
+      if (used_ == 0) return;
+      const auto result = files_.write(handle_, block_.data(), used_);
+      raise_if_refused(HostOperation::disk_transfer, result.error);
+      if (result.bytes < used_) throw RunFailure(FailureNumber::disk_full);
+    } catch (const RunFailure&) {
+      if (count == Count::on_failure) column_.count(uncounted);
+      throw;
     }
-    if (used_ == 0) return;
-    const auto result = files_.write(handle_, block_.data(), used_);
-    raise_if_refused(HostOperation::disk_transfer, result.error);
-    if (result.bytes < used_) throw RunFailure(FailureNumber::disk_full);
   }
 
   host::FileSystem& files_;

@@ -30,6 +30,7 @@ struct Slot {
   std::optional<host::FileIdentity> identity;  // disk files: the file itself, when known
   std::unique_ptr<InputChannel> input;
   std::unique_ptr<OutputChannel> output;
+  int width = unlimited_width;  // the output side's, which is fixed for each kind of channel
 };
 
 bool allows(NameKind kind, ChannelMode mode) {
@@ -51,6 +52,17 @@ std::size_t block_size(int record_length) {
                                                 : static_cast<std::size_t>(record_length);
 }
 
+// An item that does not fit in what is left of a line of a channel with a width goes on the
+// next line.
+void end_line_before_item(OutputChannel& channel, int width, std::size_t length) {
+  if (width == unlimited_width) return;
+  const int column = channel.column();
+  if (column > 0 &&
+      (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
+    channel.end_line();
+  }
+}
+
 }  // namespace
 
 struct ChannelTable::Impl {
@@ -65,11 +77,12 @@ struct ChannelTable::Impl {
     }
     return *slots[number];
   }
-  OutputChannel& output(int number) {
+  Slot& output_slot(int number) {
     Slot& slot = open_slot(number);
     if (!slot.output) throw RunFailure(FailureNumber::bad_file_mode);
-    return *slot.output;
+    return slot;
   }
+  OutputChannel& output(int number) { return *output_slot(number).output; }
   bool is_open_as_file(const std::string& full_name) const {
     for (const auto& slot : slots) {
       if (slot && slot->kind == ChannelKind::disk_file && slot->full_name == full_name) {
@@ -180,6 +193,7 @@ void ChannelTable::open_channel(std::string_view name, int number, ChannelMode m
     case NameKind::pipe:
       break;  // refused by check_request
   }
+  if (slot.output) slot.width = slot.output->width();
   impl_->slots[number] = std::make_unique<Slot>(std::move(slot));
 }
 
@@ -238,17 +252,9 @@ bool ChannelTable::read_line_unless_at_end(int number, std::string& line) {
 }
 
 void ChannelTable::write_item(int number, std::string_view text) {
-  OutputChannel& channel = impl_->output(number);
-  const int width = channel.width();
-  if (width != unlimited_width) {
-    const int column = channel.column();
-    const auto length = text.size();
-    if (column > 0 &&
-        (length >= 256 || column > width || length > static_cast<std::size_t>(width - column))) {
-      channel.end_line();
-    }
-  }
-  channel.write(text);
+  Slot& slot = impl_->output_slot(number);
+  end_line_before_item(*slot.output, slot.width, text.size());
+  slot.output->write(text);
 }
 
 void ChannelTable::write_chars(int number, std::string_view text) {
@@ -260,8 +266,13 @@ void ChannelTable::end_line(int number) {
 }
 
 void ChannelTable::write_line(int number, std::string_view text) {
-  write_item(number, text);
-  end_line(number);
+  Slot& slot = impl_->output_slot(number);
+  end_line_before_item(*slot.output, slot.width, text.size());
+  slot.output->write_line(text);
+}
+
+void ChannelTable::write_chars_then_end_line(int number, std::string_view text) {
+  impl_->output(number).write_line(text);
 }
 
 }  // namespace lotwright

@@ -40,7 +40,9 @@ class ChannelTable {
   void write_item(int number, std::string_view text);  // ends the line first if it won't fit
   void write_chars(int number, std::string_view text);
   void end_line(int number);
-  void write_line(int number, std::string_view text);
+  void write_line(int number, std::string_view text);  // write_item, then end_line
+  // write_chars and then end_line, in one call.
+  void write_chars_then_end_line(int number, std::string_view text);
 
  private:
   struct Impl;

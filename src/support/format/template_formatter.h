@@ -63,6 +63,13 @@ void append_formatted_line(std::string& out, const TemplateLayout& layout,
 class TemplateLine {
  public:
   TemplateLine(std::string& out, const TemplateLayout& layout) : out_(out), layout_(layout) {}
+  // A line of which the first `placed` items, as many as the fields or fewer, are already in
+  // `out`, with the literal text after the last of them.
+  TemplateLine(std::string& out, const TemplateLayout& layout, std::size_t placed)
+      : out_(out),
+        layout_(layout),
+        pending_(placed > 0 && placed < layout.fields().size()),
+        next_(placed) {}
 
   void text(std::string_view s);
   void number(double x, NumberWidth width = NumberWidth::double_precision);

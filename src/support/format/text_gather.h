@@ -12,6 +12,24 @@
 
 namespace lotwright {
 
+// Copies text to `to`. A text of up to 16 characters (the pieces and the text fields of a
+// line) goes in moves of a fixed size, two of which may overlap, rather than in a call.
+inline void copy_short_text(char* to, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 class TextGather {
  public:
   static constexpr std::size_t capacity = 256;
@@ -32,7 +50,7 @@ class TextGather {
       line_ += text;
       return *this;
     }
-    copy_into(buffer_.data() + size_, text);
+    copy_short_text(buffer_.data() + size_, text);
     size_ += text.size();
     return *this;
   }
@@ -67,23 +85,6 @@ class TextGather {
   }
 
  private:
-  // A text of up to 16 characters (the pieces and the text fields of a line) goes in moves of
-  // a fixed size, two of which may overlap, rather than in a call to copy them.
-  static void copy_into(char* to, std::string_view text) {
-    const char* from = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-      std::memcpy(to, from, n);
-    }
-  }
   void make_room(std::size_t count) {
     if (count > capacity - size_) flush();
   }

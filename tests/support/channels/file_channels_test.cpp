@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "fakes/fake_file_system.h"
+#include "support/run_failure.h"
 
 namespace lotwright {
 namespace {
@@ -57,6 +59,71 @@ TEST(FileChannelsTest, AnOutputFileKeepsItsColumn) {
     opened.channel->finish();
     opened.channel->close();
     EXPECT_EQ(files.entries[path].contents, expected) << c.what;
+  }
+}
+
+// A line and its end in one call go out as a write of the line and a line end do: the same
+// bytes in the same blocks at the same moments, the same column after, the same failure when
+// the disk is full, for lines that end a block, split it, fill it to its last byte or its
+// second-to-last, and lines wider than a block.
+TEST(FileChannelsTest, ALineInOneCallIsALineWrittenAndEnded) {
+  const std::string lines[] = {"",       "a",     "ab",          "abc",     "abcd",
+                               "abcdef", "a\rbc", "abcdefghijk", "ab\x01c", std::string(30, 'z')};
+  for (const std::size_t block : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 13u, 512u}) {
+    for (const std::size_t room :
+         {std::size_t{10}, std::size_t{40}, std::numeric_limits<std::size_t>::max()}) {
+      testing::FakeFileSystem one_call;
+      testing::FakeFileSystem two_calls;
+      one_call.entries[path].room = room;
+      two_calls.entries[path].room = room;
+      auto line_at_once = open_file_for_output(one_call, path, block);
+      auto line_and_end = open_file_for_output(two_calls, path, block);
+      for (int round = 0; round < 3; ++round) {
+        for (const std::string& line : lines) {
+          const std::string what = "block " + std::to_string(block) + ", room " +
+                                   std::to_string(room) + ", line \"" + line + "\"";
+          std::string failure_at_once;
+          std::string failure_in_two;
+          try {
+            // Every other round, the line goes on from characters already written.
+            if (round == 1) line_at_once.channel->write("xy");
+            line_at_once.channel->write_line(line);
+          } catch (const RunFailure& failure) {
+            failure_at_once = failure.what();
+          }
+          try {
+            if (round == 1) line_and_end.channel->write("xy");
+            line_and_end.channel->write(line);
+            line_and_end.channel->end_line();
+          } catch (const RunFailure& failure) {
+            failure_in_two = failure.what();
+          }
+          ASSERT_EQ(failure_at_once, failure_in_two) << what;
+          ASSERT_EQ(one_call.entries[path].contents, two_calls.entries[path].contents) << what;
+          ASSERT_EQ(one_call.write_sizes, two_calls.write_sizes) << what;
+          ASSERT_EQ(line_at_once.channel->column(), line_and_end.channel->column()) << what;
+        }
+      }
+      const auto finish = [](OutputChannel& channel) {
+        try {
+          channel.finish();
+        } catch (const RunFailure& failure) {
+          return std::string(failure.what());
+        }
+        return std::string();
+      };
+      EXPECT_EQ(finish(*line_at_once.channel), finish(*line_and_end.channel));
+      EXPECT_EQ(one_call.entries[path].contents, two_calls.entries[path].contents);
+      if (room > 1000) {
+        std::string all;
+        std::string after_xy;
+        for (const std::string& line : lines) {
+          all += line + "\r\n";
+          after_xy += "xy" + line + "\r\n";
+        }
+        EXPECT_EQ(one_call.entries[path].contents, all + after_xy + all);
+      }
+    }
   }
 }
 
