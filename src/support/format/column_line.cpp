@@ -6,20 +6,11 @@
 namespace lotwright {
 namespace {
 
-// 10^k for k = 0..19, and the largest 64-bit number for 10^20 and beyond (no integer part
-// shown reaches it).
-constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
+// 10^k, and the largest 64-bit number for 10^20 and beyond (no integer part shown reaches it).
 std::uint64_t power_of_ten_or_most(int k) {
-  return k < static_cast<int>(powers_of_ten.size()) ? powers_of_ten[static_cast<std::size_t>(k)]
-                                                    : std::numeric_limits<std::uint64_t>::max();
+  return k < static_cast<int>(integer_powers_of_ten.size())
+             ? integer_powers_of_ten[static_cast<std::size_t>(k)]
+             : std::numeric_limits<std::uint64_t>::max();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Decimal digits written from the last one backwards, two at a time from a table of the
 // pairs "00" to "99": the digits of a field and of a decimal form, without a division per
-// digit.
+// digit; and the powers of ten that a 64-bit integer holds, for cutting digits off.
 #pragma once
 
 #include <array>
@@ -8,6 +8,17 @@
 #include <cstdint>
 
 namespace lotwright {
+
+// 10^k for k = 0..19, every power of ten below 2^64.
+inline constexpr std::array<std::uint64_t, 20> integer_powers_of_ten = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 inline constexpr std::array<char, 200> digit_pairs = [] {
   std::array<char, 200> pairs{};

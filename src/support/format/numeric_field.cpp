@@ -134,16 +134,6 @@ void append_exponential(TextGather& out, const TemplateField& field, const Decim
   append_behind_sign(out, field, rounded.negative);
 }
 
-constexpr std::array<std::uint64_t, 17> powers_of_ten = [] {
-  std::array<std::uint64_t, 17> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
 // The ordinary field of a report column: digits, a point and decimals, a minus in front and
 // no other option.
 bool is_plain(const TemplateField& field) {
@@ -165,7 +155,7 @@ constexpr std::array<char, plain_block> blanks = [] {
 // than the estimate when n lies below the power of ten it reaches.
 int digit_count(std::uint64_t n) {
   const int estimate = ((64 - std::countl_zero(n | 1)) * 1233) >> 12;
-  return estimate + (n >= powers_of_ten[estimate] ? 1 : 0);
+  return estimate + (n >= integer_powers_of_ten[estimate] ? 1 : 0);
 }
 
 // A plain field laid out with the steps of append_decimal_field from R = the value rounded
@@ -174,7 +164,7 @@ int digit_count(std::uint64_t n) {
 bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint64_t kept,
                          bool negative) {
   const int decimals = field.has_point ? field.decimals : 0;
-  const std::uint64_t integer_part = kept / powers_of_ten[decimals];
+  const std::uint64_t integer_part = kept / integer_powers_of_ten[decimals];
   const int integer_digits = integer_part == 0 ? 0 : digit_count(integer_part);
   const int needed = integer_digits + (negative ? 1 : 0);
   const int excess = needed - field.positions;
@@ -189,7 +179,8 @@ bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint6
   char* digits = start + length;
   if (field.has_point) {
     if (decimals > 0) {
-      digits = write_digits_before(digits, kept - integer_part * powers_of_ten[decimals], decimals);
+      digits = write_digits_before(digits, kept - integer_part * integer_powers_of_ten[decimals],
+                                   decimals);
     }
     *--digits = '.';
   }
@@ -216,7 +207,8 @@ bool append_plain_field(TextGather& out, const TemplateField& field, const Decim
     if (keep > 16) return false;
     const int dropped = 16 - keep;
     kept = keep == 16 ? sixteen.digits
-                      : (sixteen.digits + 5 * powers_of_ten[dropped - 1]) / powers_of_ten[dropped];
+                      : (sixteen.digits + 5 * integer_powers_of_ten[dropped - 1]) /
+                            integer_powers_of_ten[dropped];
   }
   return append_plain_digits(out, field, kept, sixteen.negative);
 }
