@@ -27,9 +27,7 @@ int date_part(std::string_view date, std::size_t start) {
 }  // namespace
 
 DateOrder date_order(std::string_view date) {
-  DateOrder order;
-  assign_date_order(order, date);
-  return order;
+  return {century_of(date), std::string(date)};
 }
 
 void assign_date_text(DateOrder& order, std::string_view date) {

@@ -52,29 +52,10 @@ inline std::uint64_t six_character_key(std::string_view date) {
 // the common case inlined below stays small.
 void assign_date_text(DateOrder& order, std::string_view date);
 
-// date_order(date) into `order`, whose text keeps its storage: for the date that each line
-// of a file replaces. Defined here, with sorts_before, for the reader's loop: a date of six
-// characters replaces one of six in place and compares as one number.
-inline void assign_date_order(DateOrder& order, std::string_view date) {
-  order.century = century_of(date);
-  if (date.size() == 6 && order.text.size() == 6) {
-    std::memcpy(order.text.data(), date.data(), 6);
-  } else {
-    assign_date_text(order, date);
-  }
-}
-// Whether `date` sorts before `order`: date_order(date) < order, without forming it.
-inline bool sorts_before(std::string_view date, const DateOrder& order) {
-  const int century = century_of(date);
-  if (century != order.century) return century < order.century;
-  if (date.size() == 6 && order.text.size() == 6) {
-    return six_character_key(date) < six_character_key(order.text);
-  }
-  return date < std::string_view(order.text);  // by unsigned character codes, as std::string
-}
-
-// Whether `date` sorts before `order`, which then holds date_order(date): sorts_before and
-// assign_date_order in one, the century worked out once, for the date of each line.
+// Whether `date` sorts before `order`, which then holds date_order(date), its text keeping
+// its storage: for the date that each line of a file checks and replaces. The century is
+// worked out once; a date of six characters compares as one number and replaces one of six
+// in place.
 inline bool sorts_before_then_assign(DateOrder& order, std::string_view date) {
   const int century = century_of(date);
   const bool same_century = century == order.century;

@@ -65,13 +65,16 @@ TEST(TradeDate, DatesSortByCenturyThenAsText) {
     EXPECT_FALSE(ascending[i + 1] < ascending[i]);
   }
   EXPECT_EQ(date_order("000105"), date_order("000105"));
-  // sorts_before gives the same order without forming the date's DateOrder; the reader's
-  // first last date is no date's order, so it stands only on the right.
+  // The reader's check and replacement gives the same order without forming the date's
+  // DateOrder, and leaves that order behind; the reader's first last date is no date's
+  // order, so it stands only on the right.
   for (std::size_t i = 0; i < ascending.size(); ++i) {
     if (date_order(ascending[i].text) != ascending[i]) continue;
     for (std::size_t j = 0; j < ascending.size(); ++j) {
-      EXPECT_EQ(sorts_before(ascending[i].text, ascending[j]), i < j)
+      DateOrder last = ascending[j];
+      EXPECT_EQ(sorts_before_then_assign(last, ascending[i].text), i < j)
           << ascending[i].text << " and " << ascending[j].century << " " << ascending[j].text;
+      EXPECT_EQ(last, ascending[i]);
     }
   }
 }
@@ -82,19 +85,15 @@ TEST(TradeDate, AReplacedDateHoldsAndComparesAsAFreshOne) {
   constexpr std::string_view characters = "0000111222555677789 A\xE9\x01";
   std::mt19937 random(29);
   DateOrder last{1900, "000000"};
-  DateOrder last_in_one_step = last;
   for (int i = 0; i < 20000; ++i) {
     std::string date(random() % 8 == 0 ? random() % 9 : 6, ' ');
     for (char& c : date) c = characters[random() % characters.size()];
     const DateOrder fresh{century_of(date), date};
-    ASSERT_EQ(sorts_before(date, last), fresh < last)
-        << "«" << date << "» and «" << last.text << "»";
-    // The check and the replacement in one step give what the two steps give.
-    ASSERT_EQ(sorts_before_then_assign(last_in_one_step, date), fresh < last)
-        << "«" << date << "» and «" << last.text << "»";
-    assign_date_order(last, date);
+    const bool expected = fresh < last;
+    const std::string previous = last.text;
+    ASSERT_EQ(sorts_before_then_assign(last, date), expected)
+        << "«" << date << "» and «" << previous << "»";
     ASSERT_EQ(last, fresh) << "«" << date << "»";
-    ASSERT_EQ(last_in_one_step, fresh) << "«" << date << "»";
   }
 }
 

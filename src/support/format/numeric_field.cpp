@@ -296,14 +296,4 @@ void append_numeric_field(std::string& line, const TemplateField& field, double 
   append_numeric_field(out, field, x, exponent_letter);
 }
 
-void append_numeric_field_in_steps(std::string& line, const TemplateField& field, double x,
-                                   char exponent_letter) {
-  TextGather out(line);
-  if (!std::isfinite(x)) {
-    append_unless_finite(out, x);
-  } else {
-    append_in_steps(out, field, x, exponent_letter);
-  }
-}
-
 }  // namespace lotwright

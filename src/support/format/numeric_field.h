@@ -21,11 +21,6 @@ void append_numeric_field(std::string& out, const TemplateField& field, double x
 void append_numeric_field(TextGather& out, const TemplateField& field, double x,
                           char exponent_letter);
 
-// The same text, always laid out from the 16-digit form of x: append_numeric_field takes a
-// shorter way for the ordinary fields of a report where that provably gives the same text.
-void append_numeric_field_in_steps(std::string& out, const TemplateField& field, double x,
-                                   char exponent_letter);
-
 // The same for a number already in decimal form.
 void append_decimal_field(std::string& out, const TemplateField& field, const DecimalForm& form,
                           char exponent_letter);

@@ -42,7 +42,13 @@ std::string in_steps(const TemplateLayout& layout, const std::vector<TemplateIte
     if (const auto* text = std::get_if<std::string>(&items[i])) {
       line += format_text(field, *text);
     } else {
-      append_numeric_field_in_steps(line, field, std::get<TemplateNumber>(items[i]).value, 'D');
+      // Infinities and NaN have no 16-digit form: their text is fixed.
+      const double x = std::get<TemplateNumber>(items[i]).value;
+      if (std::isfinite(x)) {
+        append_decimal_field(line, field, decimal_form_of(to_decimal_digits(x)), 'D');
+      } else {
+        append_numeric_field(line, field, x, 'D');
+      }
     }
   }
   return line + std::string(layout.literal_before(items.size()));

@@ -34,9 +34,11 @@ std::string shown(const TemplateField& field, double x) {
   return out;
 }
 
+// The text laid out from the 16-digit form of x by the general steps alone (every value the
+// sweeps give is finite).
 std::string shown_in_steps(const TemplateField& field, double x) {
   std::string out;
-  append_numeric_field_in_steps(out, field, x, 'D');
+  append_decimal_field(out, field, decimal_form_of(to_decimal_digits(x)), 'D');
   return out;
 }
 
