@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field_values.h"
 #include "support/format/numeric_field.h"
 #include "support/run_failure.h"
 
@@ -113,42 +114,6 @@ TEST(ColumnLineTest, WritesTheEdgeCasesAsTheSixteenDigitForm) {
   }
 }
 
-// Values where the columns could part from the 16-digit form: decimals with a digit more than
-// a field shows (halves among them) and their neighbours, binary halves, values just below a
-// power of ten, random doubles of every size, zeros of both signs.
-double random_value(std::mt19937_64& random) {
-  const double powers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-  double x = 0;
-  switch (random() % 7) {
-    case 0:
-      x = static_cast<double>(random() % 10'000'000'000) / powers[random() % 5];
-      break;
-    case 1:
-      x = (static_cast<double>(random() % 10'000'000) + 0.5) / powers[random() % 4];
-      break;
-    case 2:
-      x = std::ldexp(static_cast<double>(random() % 10'000'000'000),
-                     -static_cast<int>(random() % 16));
-      break;
-    case 3:
-      x = std::pow(10.0, static_cast<double>(random() % 12)) -
-          std::ldexp(static_cast<double>(random() % 8), -static_cast<int>(random() % 40));
-      break;
-    case 4:
-      x = std::bit_cast<double>(random());
-      break;
-    case 5:
-      x = 0.0;
-      break;
-    default:
-      x = static_cast<double>(random() % 100'000) / 100.0;
-      break;
-  }
-  const auto steps = static_cast<int>(random() % 5) - 2;  // the double itself or a neighbour
-  for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? 0.0 : 1e300);
-  return (random() & 1) != 0 ? -x : x;
-}
-
 TEST(ColumnLineTest, GivesTheLinesOfTheSixteenDigitForm) {
   const ColumnLayout layouts[] = {ColumnLayout(detail), ColumnLayout(adjacent),
                                   ColumnLayout(four_numbers), ColumnLayout(narrow)};
@@ -165,7 +130,7 @@ TEST(ColumnLineTest, GivesTheLinesOfTheSixteenDigitForm) {
         items.emplace_back(texts[random() % std::size(texts)]);
         continue;
       }
-      const double x = random_value(random);
+      const double x = value_near_field_roundings(random);
       items.emplace_back(TemplateNumber{x});
       ++numbers;
       const std::string shown = format_number(field, x);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "field_values.h"
 #include "support/format/numeric_field.h"
 #include "support/format/template_scan.h"
 
@@ -81,45 +82,11 @@ TEST(ExactFieldRoundingTest, ShowsTheEdgeCasesAsTheSixteenDigitForm) {
   }
 }
 
-// Values where the two roundings could part: decimals with one digit more than the field
-// shows (halves among them) and nearby doubles, exact binary halves, values just below a
-// power of ten, and random doubles of every size.
-double random_value(std::mt19937_64& random) {
-  const double powers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-  double x = 0;
-  switch (random() % 6) {
-    case 0:
-      x = static_cast<double>(random() % 100'000'000'000) / powers[random() % 5];
-      break;
-    case 1:
-      x = (static_cast<double>(random() % 10'000'000) + 0.5) / powers[random() % 4];
-      break;
-    case 2:
-      x = std::ldexp(static_cast<double>(random() % 10'000'000'000),
-                     -static_cast<int>(random() % 16));
-      break;
-    case 3:
-      x = std::pow(10.0, static_cast<double>(random() % 16)) -
-          std::ldexp(static_cast<double>(random() % 8), -static_cast<int>(random() % 40));
-      break;
-    case 4:
-      x = std::bit_cast<double>(random());
-      break;
-    default:
-      x = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
-                     static_cast<int>(random() % 80) - 30);
-      break;
-  }
-  const auto steps = static_cast<int>(random() % 5) - 2;  // the double itself or a neighbour
-  for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? 0.0 : 1e300);
-  return (random() & 1) != 0 ? -x : x;
-}
-
 TEST(ExactFieldRoundingTest, GivesTheTextOfTheSixteenDigitForm) {
   std::mt19937_64 random(20261225);
   int shorter = 0;
   for (int i = 0; i < sweep; ++i) {
-    const double x = random_value(random);
+    const double x = value_near_field_roundings(random);
     if (!std::isfinite(x)) continue;
     const std::string_view text = fields[random() % std::size(fields)];
     const TemplateField field = field_of(text);
