@@ -1,15 +1,29 @@
 """What every manual page of the project is held to: it formats without a single warning,
 and man renders it with exactly its sections and the texts it must show."""
 
+import glob
 import os
 import re
 import shutil
 import subprocess
 
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
 
 def run(*arguments):
     return subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           env={**os.environ, "LC_ALL": "C.UTF-8", "MANWIDTH": "80"})
+
+
+def program_text(pattern):
+    """The project's sources that match the glob pattern (under the source tree, ** for any
+    depth), each string literal that the compiler joins to the one before it (a message
+    wrapped over lines) joined to it here too."""
+    texts = []
+    for path in sorted(glob.glob(os.path.join(SOURCE, pattern), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            texts.append(re.sub(r'"\s*\n\s*"', "", f.read()))
+    return "\n".join(texts)
 
 
 def page_source(page):

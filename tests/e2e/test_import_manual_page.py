@@ -2,31 +2,19 @@
 every section, each message it quotes is lotwright-import's own text, and each option of
 the help is described, so that the page and the program cannot drift apart unseen."""
 
-import glob
 import os
 import re
 import subprocess
 import unittest
 
 from lotwright_run import IMPORT_BINARY
-from manual_pages import RenderedPageChecks, page_source, run
+from manual_pages import SOURCE, RenderedPageChecks, page_source, program_text, run
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PAGE = os.path.join(SOURCE, "man", "lotwright-import.1")
 
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE EXPORT", "COLUMNS",
             "ACTIONS AND SIGNS", "NUMBERS", "DATES", "SYMBOLS", "STOCK SPLITS",
             "THE TRANSACTION FILE", "DIAGNOSTICS", "EXIT STATUS", "EXAMPLES", "FILES", "SEE ALSO"]
-
-
-def import_source():
-    """The sources of lotwright-import, each string literal that the compiler joins to the
-    one before it (a message wrapped over lines) joined to it here too."""
-    texts = []
-    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "import", "*.*"))):
-        with open(path, encoding="utf-8") as f:
-            texts.append(re.sub(r'"\s*\n\s*"', "", f.read()))
-    return "\n".join(texts)
 
 
 class ImportManualPage(RenderedPageChecks, unittest.TestCase):
@@ -36,7 +24,7 @@ class ImportManualPage(RenderedPageChecks, unittest.TestCase):
              "lotwright-import --symbol HRN heron-export.csv -o heron.txt"]
 
     def test_quoted_messages_are_the_programs_own(self):
-        program = import_source()
+        program = program_text("src/import/*.*")
         quoted = re.findall(r'^\.RB \\\(dq "([^"]+)" \\\(dq', page_source(PAGE), re.M)
         self.assertGreater(len(quoted), 30)
         for text in quoted:

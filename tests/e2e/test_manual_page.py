@@ -3,30 +3,20 @@ of the program (prompts, messages, the failures with their numbers) is the progr
 text, and every limit it states is one the program keeps, so that the page and the program
 cannot drift apart unseen."""
 
-import glob
 import os
 import re
 import unittest
 from decimal import Decimal
 
 from lotwright_run import CRLF, StreamTestCase
-from manual_pages import RenderedPageChecks, page_source
+from manual_pages import SOURCE, RenderedPageChecks, page_source, program_text
 from test_report_transcript import WORKED_EXAMPLE_FILE
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PAGE = os.path.join(SOURCE, "man", "lotwright.1")
 
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE DIALOGUE", "TRANSACTION FILE", "MATCHING",
             "HOLDING PERIOD", "YEAR LIMIT", "THE REPORT", "DESTINATIONS", "FILE NAMES", "LIMITS",
             "SCRIPTED USE", "DIAGNOSTICS", "EXIT STATUS", "FILES", "EXAMPLES", "NOTES", "SEE ALSO"]
-
-
-def program_source():
-    texts = []
-    for path in sorted(glob.glob(os.path.join(SOURCE, "src", "**", "*.*"), recursive=True)):
-        with open(path, encoding="utf-8") as f:
-            texts.append(f.read())
-    return "\n".join(texts)
 
 
 class ManualPage(RenderedPageChecks, unittest.TestCase):
@@ -49,7 +39,7 @@ class ManualPage(RenderedPageChecks, unittest.TestCase):
         self.assertEqual(sorted(listed), sorted((message, number) for number, message in failures))
 
     def test_quoted_prompts_and_messages_are_the_programs_own(self):
-        program = program_source()
+        program = program_text("src/**/*.*")
         quoted = re.findall(r'^\.RB \\\(dq "?([^"]+?)"? \\\(dq', page_source(PAGE), re.M)
         self.assertGreater(len(quoted), 20)
         for text in quoted:
