@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 from lotwright_run import IMPORT_BINARY
-from manual_pages import SOURCE, RenderedPageChecks, page_source, program_text, run
+from manual_pages import SOURCE, RenderedPageChecks, page_source, program_text
 
 PAGE = os.path.join(SOURCE, "man", "lotwright-import.1")
 
