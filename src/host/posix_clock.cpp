@@ -6,12 +6,13 @@
 
 namespace lotwright::host {
 
-PosixClock::PosixClock() {
-  // localtime_r need not read the time zone itself.
-  ::tzset();
-}
-
 TimeOfDay PosixClock::time_of_day() {
+  if (!time_zone_read_) {
+    // localtime_r need not read the time zone itself; a run that never asks the time
+    // never reads it.
+    ::tzset();
+    time_zone_read_ = true;
+  }
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

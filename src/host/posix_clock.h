@@ -8,13 +8,14 @@ namespace lotwright::host {
 
 class PosixClock : public Clock {
  public:
-  PosixClock();
-
   // The local time of day, hundredths cut (not rounded) from the wall clock's nanoseconds.
   TimeOfDay time_of_day() override;
   SteadyTime steady_now() override;
   // Returns at `when` or later; at once when it has passed.
   void sleep_until(SteadyTime when) override;
+
+ private:
+  bool time_zone_read_ = false;
 };
 
 }  // namespace lotwright::host

@@ -96,8 +96,13 @@ int wait_ms(std::chrono::steady_clock::time_point when, std::chrono::steady_cloc
   return remaining > INT_MAX ? INT_MAX : static_cast<int>(remaining);
 }
 
+// The terminal alive, whose input read ahead is given back at an exit that skips its
+// destruction.
+PosixTerminal* live_terminal = nullptr;
+
 void restore_at_exit() {
   restore_terminal();
+  if (live_terminal != nullptr) live_terminal->give_back_unread_input();
 }
 
 }  // namespace
@@ -118,16 +123,19 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   }
   if (screen_fd_ >= 0) size_ = size_of(screen_fd_);
 
-  int wake[2];
-  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int error = errno;
-    if (owns_screen_fd_) ::close(screen_fd_);
-    throw std::system_error(error, std::generic_category(), "self-pipe");
+  // Only a wait needs waking, and a file is read without one.
+  if (!input_is_regular_file_) {
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+      const int error = errno;
+      if (owns_screen_fd_) ::close(screen_fd_);
+      throw std::system_error(error, std::generic_category(), "self-pipe");
+    }
+    wake_read_fd_ = wake[0];
+    wake_write_fd_ = wake[1];
+    hold_own_descriptor(wake_read_fd_);
+    hold_own_descriptor(wake_write_fd_);
   }
-  wake_read_fd_ = wake[0];
-  wake_write_fd_ = wake[1];
-  hold_own_descriptor(wake_read_fd_);
-  hold_own_descriptor(wake_write_fd_);
 
   // The keyboard goes into raw mode only when it is read; a terminal that only shows the
   // screen keeps its settings, so Ctrl-C there still sends the break signal.
@@ -144,15 +152,20 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   (void)restores_at_exit;
 
   terminal_signals::start(targets);
+  live_terminal = this;
 }
 
 PosixTerminal::~PosixTerminal() {
+  live_terminal = nullptr;
+  give_back_unread_input();
   restore_terminal();
   terminal_signals::stop();
-  release_own_descriptor(wake_read_fd_);
-  release_own_descriptor(wake_write_fd_);
-  ::close(wake_read_fd_);
-  ::close(wake_write_fd_);
+  if (wake_read_fd_ >= 0) {
+    release_own_descriptor(wake_read_fd_);
+    release_own_descriptor(wake_write_fd_);
+    ::close(wake_read_fd_);
+    ::close(wake_write_fd_);
+  }
   if (owns_screen_fd_) ::close(screen_fd_);
 }
 
@@ -188,20 +201,20 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
   while (true) {
+    if (input_is_regular_file_ && !(keys_.empty() && input_ended_)) {
+      // A file is always ready to be read, so a wait would return at once and tell only
+      // what the handlers' requests tell without it. They are taken before each key, read
+      // ahead or not.
+      if (take_wake_requests()) return {InputStatus::interrupted, {}};
+      if (keys_.empty()) read_input();
+    }
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
       return {InputStatus::key, key};
     }
     if (input_ended_) return {InputStatus::end_of_input, {}};
-
-    if (input_is_regular_file_) {
-      // A file is always ready to be read, so a wait would return at once and tell only
-      // what the handlers' requests tell without it.
-      if (take_wake_requests()) return {InputStatus::interrupted, {}};
-      read_input();
-      continue;
-    }
+    if (input_is_regular_file_) continue;  // an interrupted read
 
     const Clock::time_point now = Clock::now();
     int wait = -1;
@@ -250,9 +263,11 @@ bool PosixTerminal::take_wake_requests() {
 
 void PosixTerminal::read_input() {
   // A redirected input is read one byte at a time, so that what the program never asks
-  // for stays in the stream for whoever reads it next.
+  // for stays in the stream for whoever reads it next; a file is read ahead, and what was
+  // not taken is given back at the end.
   char bytes[256];
-  const ssize_t count = ::read(input_fd_, bytes, input_is_terminal_ ? sizeof bytes : 1);
+  const bool whole_reads = input_is_terminal_ || input_is_regular_file_;
+  const ssize_t count = ::read(input_fd_, bytes, whole_reads ? sizeof bytes : 1);
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
   if (count <= 0) {
     // The end of a redirected input, or a terminal that hung up: whatever was held is
@@ -278,6 +293,13 @@ void PosixTerminal::take_input(std::string_view bytes) {
   if (decoder_.holds_partial_sequence()) {
     sequence_deadline_ = std::chrono::steady_clock::now() + sequence_wait;
   }
+}
+
+void PosixTerminal::give_back_unread_input() noexcept {
+  // Each key of a redirected input is one byte of it.
+  if (!input_is_regular_file_ || keys_.empty()) return;
+  ::lseek(input_fd_, -static_cast<off_t>(keys_.size()), SEEK_CUR);
+  keys_.clear();
 }
 
 void PosixTerminal::discard_typeahead() {

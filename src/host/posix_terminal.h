@@ -36,6 +36,11 @@ class PosixTerminal : public Terminal {
   void write_standard_output(std::string_view bytes) override;
   void write_standard_error(std::string_view bytes) override;
 
+  // Puts the input file's offset back to the first byte not taken as a key, so that the
+  // rest is there for whoever reads the file next; the keys read ahead are dropped. Done
+  // at destruction and at exit().
+  void give_back_unread_input() noexcept;
+
   // The descriptor the screen is drawn on: standard output when it is a terminal, else the
   // terminal of standard input; -1 when there is no visible screen.
   int screen_fd() const { return screen_fd_; }
@@ -60,12 +65,13 @@ class PosixTerminal : public Terminal {
   int output_fd_;
   // -1 when standard error was closed at the start: a file opened later may take its number.
   int error_fd_;
-  bool input_is_regular_file_;  // never waited for: always ready to be read
+  bool input_is_regular_file_;  // never waited for, and read ahead: always ready
   bool input_is_terminal_;
   bool output_is_terminal_;
   int screen_fd_ = -1;
   bool owns_screen_fd_ = false;
-  int wake_read_fd_ = -1;  // the self-pipe the signal handlers write to
+  // The self-pipe the signal handlers write to, made only for an input that is waited for.
+  int wake_read_fd_ = -1;
   int wake_write_fd_ = -1;
 
   KeyDecoder decoder_;

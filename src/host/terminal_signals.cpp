@@ -30,6 +30,7 @@ struct SignalState {
   };
   std::array<Installed, 20> installed{};
   std::size_t installed_count = 0;
+  bool started = false;  // between start and stop
 };
 
 SignalState state;
@@ -203,11 +204,12 @@ void set_crash_stack() {
 }  // namespace
 
 bool in_use() {
-  return state.target.wake_fd >= 0;
+  return state.started;
 }
 
 void start(const SignalTargets& targets) {
   state.target = targets;
+  state.started = true;
   state.cursor_mid_line.store(false);
   state.interrupt_pending.store(false);
   state.redraw_pending.store(false);
@@ -229,6 +231,7 @@ void start(const SignalTargets& targets) {
 void stop() {
   uninstall_all();
   state.target = SignalTargets{};
+  state.started = false;
 }
 
 bool take_interrupt() {

@@ -16,7 +16,7 @@ struct SignalTargets {
   termios saved{};       // its settings before, which every end restores
   termios raw{};         // its raw mode, set again after a stop
   int screen_fd = -1;    // where the screen is drawn, or -1
-  int wake_fd = -1;      // the write end of the reader's self-pipe
+  int wake_fd = -1;      // the write end of the reader's self-pipe, or -1
 };
 
 namespace terminal_signals {

@@ -38,6 +38,10 @@ constexpr float start_screen_wait_seconds = 5.0f;
 constexpr std::chrono::milliseconds longest_key_wait{250};
 
 void wait_at_start_screen(Console& console) {
+  // A key already waiting is taken before the clock is read: a script's Enter needs no
+  // clock, and no time zone is read for it.
+  const std::string waiting = console.poll_key();
+  if (!waiting.empty() && waiting.front() == '\r') return;
   const float start = console.seconds_since_midnight();
   while (true) {
     // After midnight the reading starts again near 0: the difference is negative and the

@@ -307,8 +307,8 @@ TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
 }
 
 // An input from a file is never waited for, yet a break and a resize are taken before the
-// next byte as with any other input, the file is read one byte at a time, and its end is
-// the end of the input however long the caller would wait.
+// next byte as with any other input, nothing is read before a key is asked for, and its
+// end is the end of the input however long the caller would wait.
 TEST(PosixTerminalTest, AnInputFromAFileTakesBreaksAndResizesInTurn) {
   std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
   const int keys = ::mkstemp(name.data());
@@ -328,7 +328,6 @@ TEST(PosixTerminalTest, AnInputFromAFileTakesBreaksAndResizesInTurn) {
     EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::interrupted);
     EXPECT_EQ(::lseek(keys, 0, SEEK_CUR), 0);
     EXPECT_EQ(terminal.read_key(std::nullopt).key, character('a'));
-    EXPECT_EQ(::lseek(keys, 0, SEEK_CUR), 1);
 
     pty.resize(10, 40);
     ::raise(SIGWINCH);
@@ -338,6 +337,73 @@ TEST(PosixTerminalTest, AnInputFromAFileTakesBreaksAndResizesInTurn) {
 
     EXPECT_EQ(terminal.read_key(milliseconds(0)).status, InputStatus::end_of_input);
     EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::end_of_input);
+  }
+  ::close(keys);
+}
+
+// A file is read ahead; what the program did not take is given back, at the terminal's
+// end or at an exit that skips it, so that whoever reads the file next starts there.
+TEST(PosixTerminalTest, AnInputFileReadAheadIsGivenBackAtTheEnd) {
+  const std::string typed = "y\rN\rrest of the stream\r\n";
+  struct Case {
+    const char* name;
+    std::size_t taken;
+    bool by_exit;
+  };
+  for (const Case& c : {Case{"nothing taken", 0, false}, Case{"one key", 1, false},
+                        Case{"two answers", 4, false}, Case{"all of it", typed.size(), false},
+                        Case{"two answers, then exit()", 4, true}}) {
+    SCOPED_TRACE(c.name);
+    std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
+    const int keys = ::mkstemp(name.data());
+    ASSERT_GE(keys, 0);
+    ::unlink(name.c_str());
+    ASSERT_EQ(::write(keys, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
+    Pipe output;
+    const auto take_keys = [&] {
+      PosixTerminal terminal(keys, output.write_end);
+      for (std::size_t i = 0; i < c.taken; ++i) {
+        ASSERT_EQ(terminal.read_key(std::nullopt).key,
+                  character(static_cast<std::uint8_t>(typed[i])));
+      }
+      if (c.by_exit) std::exit(0);
+    };
+    if (c.by_exit) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) take_keys();
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+    } else {
+      take_keys();
+    }
+    // The rest as a reader of the same open file finds it.
+    EXPECT_EQ(::lseek(keys, 0, SEEK_CUR), static_cast<off_t>(c.taken));
+    std::string rest(typed.size(), '\0');
+    const ssize_t got = ::read(keys, rest.data(), rest.size());
+    ASSERT_GE(got, 0);
+    rest.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(rest, typed.substr(c.taken));
+    ::close(keys);
+  }
+}
+
+TEST(PosixTerminalTest, ABreakIsTakenBeforeAKeyOfTheFileReadAhead) {
+  std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
+  const int keys = ::mkstemp(name.data());
+  ASSERT_GE(keys, 0);
+  ::unlink(name.c_str());
+  ASSERT_EQ(::write(keys, "ab", 2), 2);
+  ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
+  Pipe output;
+  {
+    PosixTerminal terminal(keys, output.write_end);
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character('a'));
+    ::raise(SIGINT);
+    EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::interrupted);
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character('b'));
   }
   ::close(keys);
 }
