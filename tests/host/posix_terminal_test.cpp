@@ -350,9 +350,9 @@ TEST(PosixTerminalTest, AnInputFileReadAheadIsGivenBackAtTheEnd) {
     std::size_t taken;
     bool by_exit;
   };
-  for (const Case& c : {Case{"nothing taken", 0, false}, Case{"one key", 1, false},
-                        Case{"two answers", 4, false}, Case{"all of it", typed.size(), false},
-                        Case{"two answers, then exit()", 4, true}}) {
+  for (const Case& c :
+       {Case{"nothing taken", 0, false}, Case{"one key", 1, false}, Case{"two answers", 4, false},
+        Case{"all of it", typed.size(), false}, Case{"two answers, then exit()", 4, true}}) {
     SCOPED_TRACE(c.name);
     std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
     const int keys = ::mkstemp(name.data());
