@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +147,10 @@ OpenResult open_path(const std::string& path, int flags) {
 }  // namespace
 
 std::optional<std::string> PosixFileSystem::current_directory() {
+  char usual[PATH_MAX];
+  if (::getcwd(usual, sizeof usual) != nullptr) return std::string(usual);
+  if (errno != ERANGE) return std::nullopt;
+  // Deeper than PATH_MAX: the C library finds the room.
   std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
   if (!path) return std::nullopt;
   return std::string(path.get());

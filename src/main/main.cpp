@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/heap_settings.h"
 #include "host/last_resort.h"
 #include "host/posix_clock.h"
 #include "host/posix_file_system.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotwright: internal error: /dev/null cannot be opened\n");
     return internal_error_status;
   }
+  lotwright::host::keep_heap_for_the_run();
   // Leaving run() by an exception unwinds the terminal, which restores its settings.
   try {
     return run();

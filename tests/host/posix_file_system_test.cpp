@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,23 @@ TEST_F(PosixFileSystemTest, TheCurrentDirectoryIsAnAbsolutePathThatExists) {
   ASSERT_TRUE(current.has_value());
   EXPECT_EQ(*current, fs::current_path().string());
   EXPECT_TRUE(files.has_entry(*current));
+}
+
+// A folder deeper than PATH_MAX is the current directory all the same.
+TEST_F(PosixFileSystemTest, ACurrentDirectoryLongerThanPathMaxIsFound) {
+  const std::string before = fs::current_path().string();
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  const std::string step(200, 'd');
+  std::string expected = dir.path();
+  while (expected.size() <= PATH_MAX) {
+    ASSERT_EQ(::mkdir(step.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(step.c_str()), 0);
+    expected += "/" + step;
+  }
+  const auto current = files.current_directory();
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ASSERT_TRUE(current.has_value());
+  EXPECT_EQ(*current, expected);
 }
 
 TEST_F(PosixFileSystemTest, EntriesAndDirectoryListings) {

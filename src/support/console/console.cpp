@@ -88,9 +88,7 @@ void Console::print_line(std::string_view text) {
 
 std::string Console::ask_line(std::string_view prompt) {
   write_text(prompt);
-  std::string answer = edit_answer();
-  line_end();
-  return answer;
+  return edit_answer_line();
 }
 
 void Console::write_text(std::string_view text) {
@@ -149,7 +147,7 @@ std::optional<char> Console::wait_character() {
   }
 }
 
-std::string Console::edit_answer() {
+std::string Console::edit_answer_line() {
   LineEditor editor;
   // With both streams redirected nothing of the answer is shown.
   std::optional<AnswerView> view;
@@ -183,7 +181,11 @@ std::string Console::edit_answer() {
     switch (step.outcome) {
       case EditOutcome::finished:
         leave();
+        // The screen shows the finished answer; a redirected output takes it with its line
+        // end in one piece.
         if (copy_to_output_) pending_output_ += editor.text();
+        show_screen();
+        put_line_end();
         refresh();
         return editor.text();
       case EditOutcome::broken:
@@ -303,6 +305,10 @@ void Console::refresh() {
     terminal_.write_standard_output(pending_output_);
     pending_output_.clear();
   }
+  show_screen();
+}
+
+void Console::show_screen() {
   if (!has_screen_) return;
   if (screen_->shown != screen_->model.frame()) {
     screen_->shown = screen_->model.frame();

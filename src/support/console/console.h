@@ -45,9 +45,10 @@ class Console : public ConsoleDevice {
   // As poll_key, but waits up to `timeout` for a key before giving "" (no busy waiting).
   std::string poll_key_within(std::chrono::milliseconds timeout);
 
-  // The line editor under every answer. Ctrl-C or Ctrl-Break: "*Break*" and the end of
-  // the program (ProgramEnd). A redirected input that ends: "Input past end of file".
-  std::string edit_answer();
+  // The line editor under every answer, then a line end. Ctrl-C or Ctrl-Break: "*Break*"
+  // and the end of the program (ProgramEnd). A redirected input that ends: "Input past end
+  // of file".
+  std::string edit_answer_line();
 
   // Text at the cursor as printed text (prompts): no line end before or after.
   void write_text(std::string_view text);
@@ -68,9 +69,10 @@ class Console : public ConsoleDevice {
   void put_character(char c);
   void put_line_end();
   void put_text(std::string_view text);
-  // Writes the pending copy out, and tells the terminal of the screen if there is one and
-  // it changed.
+  // Writes the pending copy out, then shows the screen.
   void refresh();
+  // Tells the terminal of the screen, if there is one and it changed.
+  void show_screen();
   // From a redirected standard input an LF is Enter, as a CR is, unless it comes directly
   // after a CR, with which it goes: false for such an LF, which is dropped. A terminal's
   // keys pass unchanged (there Ctrl-J is a key of its own).

@@ -60,10 +60,10 @@ std::optional<std::int16_t> read_integer(std::string_view answer) {
 template <typename Read>
 auto ask_value(Console& console, std::string_view prompt, QuestionMark question_mark, Read read) {
   for (;;) {
-    console.write_text(prompt);
-    if (question_mark == QuestionMark::yes) console.write_text("? ");
-    const std::string answer = console.edit_answer();
-    console.line_end();
+    std::string shown(prompt);
+    if (question_mark == QuestionMark::yes) shown += "? ";
+    console.write_text(shown);
+    const std::string answer = console.edit_answer_line();
 
     std::optional<std::string_view> failure;
     try {
