@@ -1,5 +1,6 @@
-// The system calls of a whole run and nothing else: the answers read a byte at a time from
-// standard input, the transaction file read in blocks of 512 bytes, the screen's lines
+// The system calls of a whole run and nothing else: the answers read from standard input
+// as the program reads a file there (256 bytes at a time), the transaction file read in
+// blocks of 512 bytes, the screen's lines
 // written one by one, the report file cut to length 0 (or made) and written in blocks of
 // 512 bytes. Its CPU time is the floor of a run that does the program's input and output
 // with no work between them; it links the C library alone, as /bin/true does.
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
   const long screen_length = read_whole(argv[2], screen, sizeof screen);
   if (screen_length < 0) return 1;
 
-  char answer = 0;
-  while (::read(0, &answer, 1) == 1) {
+  char answers[256];
+  while (::read(0, answers, sizeof answers) > 0) {
   }
   struct stat status {};
   const int transactions = ::open(argv[1], O_RDONLY | O_CLOEXEC);

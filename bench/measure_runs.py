@@ -22,7 +22,7 @@ import time
 
 BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright")
 LARGE_FILE_MB = int(os.environ.get("LOTWRIGHT_BENCH_MB", "100"))
-WHOLE_RUNS = 200
+WHOLE_RUNS = 600
 LARGE_FILE_RUNS = 5
 IO_FLOOR = os.path.join(os.path.dirname(BINARY), "bench", "io_floor")
 
@@ -84,24 +84,35 @@ def file_system_of(directory):
     return kind
 
 
-def cpu_of_runs(argv, keys_path, runs):
-    """The CPU time of each of `runs` runs of argv, its standard input the file keys_path,
-    its standard output discarded; each child's own resource usage, from its exec to its
-    end."""
-    times = []
+def cpu_of_run(argv, keys_path):
+    """The CPU time of one run of argv, its standard input the file keys_path, its standard
+    output discarded: the child's own resource usage, from its exec to its end."""
+    keys = os.open(keys_path, os.O_RDONLY)
+    discard = os.open(os.devnull, os.O_WRONLY)
+    try:
+        pid = os.posix_spawn(argv[0], argv, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, keys, 0),
+                                           (os.POSIX_SPAWN_DUP2, discard, 1)])
+    finally:
+        os.close(keys)
+        os.close(discard)
+    _, _, usage = os.wait4(pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
+def alternated_runs(commands, keys_path, runs):
+    """`runs` CPU times of each command, the commands taking turns run by run, so that what
+    the machine does meanwhile falls on all of them alike."""
+    times = [[] for _ in commands]
     for _ in range(runs):
-        keys = os.open(keys_path, os.O_RDONLY)
-        discard = os.open(os.devnull, os.O_WRONLY)
-        try:
-            pid = os.posix_spawn(argv[0], argv, os.environ,
-                                 file_actions=[(os.POSIX_SPAWN_DUP2, keys, 0),
-                                               (os.POSIX_SPAWN_DUP2, discard, 1)])
-        finally:
-            os.close(keys)
-            os.close(discard)
-        _, _, usage = os.wait4(pid, 0)
-        times.append(usage.ru_utime + usage.ru_stime)
+        for command, taken in zip(commands, times):
+            taken.append(cpu_of_run(command, keys_path))
     return times
+
+
+def quartiles(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 4], ordered[(3 * len(ordered)) // 4]
 
 
 def measure_dd(path):
@@ -179,16 +190,20 @@ def main():
             subprocess.run([BINARY], stdin=answers, stdout=screen, cwd=directory, check=False)
         io_floor = [IO_FLOOR, "largest.txt", screen_path, "REPORT.TXT", str(len(report))]
         has_io_floor = os.access(IO_FLOOR, os.X_OK)
-        ours, floor, io = [], [], []
         os.chdir(directory)
-        for _ in range(WHOLE_RUNS // 20):
-            ours += cpu_of_runs([BINARY], keys_path, 20)
-            floor += cpu_of_runs(["/bin/true"], keys_path, 20)
-            if has_io_floor:
-                io += cpu_of_runs(io_floor, keys_path, 20)
+        commands = [[BINARY], ["/bin/true"]] + ([io_floor] if has_io_floor else [])
+        ours, floor, *rest = alternated_runs(commands, keys_path, WHOLE_RUNS)
+        io = rest[0] if rest else []
         ours_median, floor_median = statistics.median(ours), statistics.median(floor)
-        print(f"  median CPU of {WHOLE_RUNS} runs: {ours_median * 1000:.2f} ms; /bin/true "
-              f"{floor_median * 1000:.2f} ms; ratio to the floor {ours_median / floor_median:.2f}")
+        # The ratio in each tenth of the runs shows how far the machine's load moved it.
+        tenth = WHOLE_RUNS // 10
+        ratios = [statistics.median(ours[i:i + tenth]) / statistics.median(floor[i:i + tenth])
+                  for i in range(0, WHOLE_RUNS, tenth)]
+        low, high = quartiles(ratios)
+        print(f"  median CPU of {WHOLE_RUNS} runs, alternating: {ours_median * 1000:.2f} ms; "
+              f"/bin/true {floor_median * 1000:.2f} ms; ratio to the floor "
+              f"{ours_median / floor_median:.2f} (by tenths of the runs {min(ratios):.2f}-"
+              f"{max(ratios):.2f}, middle half {low:.2f}-{high:.2f})")
         if has_io_floor:
             io_median = statistics.median(io)
             print(f"  the same input and output alone (bench/io_floor, report on "
