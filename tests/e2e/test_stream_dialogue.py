@@ -2,9 +2,10 @@
 transaction-file prompt and its messages, the break, and the fatal failure report."""
 
 import re
+import subprocess
 import unittest
 
-from lotwright_run import CRLF, FILE_PROMPT, StreamTestCase, start_screen_output, title
+from lotwright_run import BINARY, CRLF, FILE_PROMPT, StreamTestCase, start_screen_output, title
 
 FATAL_LINE = re.compile(rb"\r\n(.+) in line 0 of module LOTWRITE at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
 
@@ -121,6 +122,29 @@ class OpeningDialogue(StreamTestCase):
             run.stdout.startswith(start_screen_output() + file_prompt_answered(b"KYBD:")
                                   + title(b" Lotwright") + CRLF))
         self.assertEqual(FATAL_LINE.search(run.stdout).group(1), b"Illegal function call")
+
+
+class TheRestOfTheInput(StreamTestCase):
+    """What the program never asks for is there for the next reader of its input, a file or
+    a pipe, whichever way the program ends."""
+
+    REST = b"for the next reader\n"
+
+    def test_is_left_for_whoever_reads_the_input_next(self):
+        ends = ((b"\rEND\r", 0, start_screen_output() + file_prompt_answered(b"END")),
+                (b"\rKYBD:\r", 5, None))  # a fatal failure report
+        for keys, status, transcript in ends:
+            for kind, shell in (("file", '{ "$0"; echo "status $?"; cat; } < answers'),
+                                ("pipe", 'cat answers | { "$0"; echo "status $?"; cat; }')):
+                with self.subTest(keys=keys, input=kind):
+                    self.write_file("answers", keys + self.REST)
+                    completed = subprocess.run(["sh", "-c", shell, BINARY], cwd=self.directory,
+                                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                               timeout=30, check=False)
+                    ending = b"status %d\n" % status + self.REST
+                    self.assertTrue(completed.stdout.endswith(ending), completed.stdout[-200:])
+                    if transcript is not None:
+                        self.assertEqual(completed.stdout, transcript + ending)
 
 
 if __name__ == "__main__":
