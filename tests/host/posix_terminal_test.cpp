@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "host/frame_renderer.h"
@@ -306,16 +307,27 @@ TEST(PosixTerminalTest, ARedirectedInputIsTakenOneByteAtATime) {
   EXPECT_EQ(input.read_now(), "rest of the stream\r\n");
 }
 
+// A file that holds `text`, already unlinked, open for reading and writing at its start;
+// -1 when it cannot be made.
+int unlinked_file_holding(std::string_view text) {
+  std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return -1;
+  ::unlink(name.c_str());
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+      ::lseek(fd, 0, SEEK_SET) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // An input from a file is never waited for, yet a break and a resize are taken before the
 // next byte as with any other input, nothing is read before a key is asked for, and its
 // end is the end of the input however long the caller would wait.
 TEST(PosixTerminalTest, AnInputFromAFileTakesBreaksAndResizesInTurn) {
-  std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
-  const int keys = ::mkstemp(name.data());
+  const int keys = unlinked_file_holding("ab");
   ASSERT_GE(keys, 0);
-  ::unlink(name.c_str());
-  ASSERT_EQ(::write(keys, "ab", 2), 2);
-  ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
   Pty pty;
   {
     PosixTerminal terminal(keys, pty.slave());
@@ -354,12 +366,8 @@ TEST(PosixTerminalTest, AnInputFileReadAheadIsGivenBackAtTheEnd) {
        {Case{"nothing taken", 0, false}, Case{"one key", 1, false}, Case{"two answers", 4, false},
         Case{"all of it", typed.size(), false}, Case{"two answers, then exit()", 4, true}}) {
     SCOPED_TRACE(c.name);
-    std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
-    const int keys = ::mkstemp(name.data());
+    const int keys = unlinked_file_holding(typed);
     ASSERT_GE(keys, 0);
-    ::unlink(name.c_str());
-    ASSERT_EQ(::write(keys, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
     Pipe output;
     const auto take_keys = [&] {
       PosixTerminal terminal(keys, output.write_end);
@@ -391,12 +399,8 @@ TEST(PosixTerminalTest, AnInputFileReadAheadIsGivenBackAtTheEnd) {
 }
 
 TEST(PosixTerminalTest, ABreakIsTakenBeforeAKeyOfTheFileReadAhead) {
-  std::string name = (std::filesystem::temp_directory_path() / "lotwright-keys-XXXXXX").string();
-  const int keys = ::mkstemp(name.data());
+  const int keys = unlinked_file_holding("ab");
   ASSERT_GE(keys, 0);
-  ::unlink(name.c_str());
-  ASSERT_EQ(::write(keys, "ab", 2), 2);
-  ASSERT_EQ(::lseek(keys, 0, SEEK_SET), 0);
   Pipe output;
   {
     PosixTerminal terminal(keys, output.write_end);
