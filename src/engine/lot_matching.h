@@ -13,8 +13,8 @@
 namespace lotwright {
 
 struct GainRow {
-  std::string bought;
-  std::string sold;
+  DateText bought;
+  DateText sold;
   double shares = 0.0;
   double sales_amount = 0.0;
   double purchase_amount = 0.0;

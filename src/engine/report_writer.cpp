@@ -82,7 +82,7 @@ class ReportRun {
     // row 1 opens with no subtotal for a date outside it.
     const bool has_rows = range.first >= 1 && range.last >= range.first;
     last_sold_ = has_rows ? table.rows[static_cast<std::size_t>(range.first - 1)].sold : "";
-    last_year_ = last_sold_.substr(0, 2);
+    last_year_ = last_sold_.view().substr(0, 2);
 
     for (int number = range.first; number <= range.last; ++number) {
       const GainRow& row = table.rows[static_cast<std::size_t>(number - 1)];
@@ -90,8 +90,8 @@ class ReportRun {
         print_subtotal();
         last_sold_ = row.sold;
       }
-      const std::string_view year = std::string_view(row.sold).substr(0, 2);
-      if (year != last_year_) {
+      const std::string_view year = row.sold.view().substr(0, 2);
+      if (year != last_year_.view()) {
         print_year_total();
         last_year_ = year;
       }
@@ -153,7 +153,7 @@ class ReportRun {
     const TotalsBlock printed = subtotal_.rounded();
     page_check();
     channels_.write_line(report_channel, total_rule);
-    write_totals(subtotal_line_, last_sold_, printed);
+    write_totals(subtotal_line_, last_sold_.view(), printed);
     channels_.write_line(report_channel, spacer);
     subtotal_ = TotalsBlock{};
     count_lines(3);
@@ -163,7 +163,7 @@ class ReportRun {
     const TotalsBlock printed = year_.rounded();
     page_check();
     channels_.write_line(report_channel, total_rule);
-    write_totals(year_total_line_, last_year_, printed);
+    write_totals(year_total_line_, last_year_.view(), printed);
     channels_.write_line(report_channel, spacer);
     year_ = TotalsBlock{};
     count_lines(3);
@@ -213,8 +213,8 @@ class ReportRun {
   std::int16_t line_counter_;
   bool page_started_ = false;
   std::string page_header_;
-  std::string last_sold_;
-  std::string last_year_;
+  DateText last_sold_;
+  DateText last_year_;  // its first two characters
   TotalsBlock subtotal_;
   TotalsBlock year_;
   TotalsBlock grand_;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/date_text.h"
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
 
@@ -19,14 +20,14 @@ inline constexpr int transaction_list_limit = 100;
 inline constexpr int transaction_channel = 1;
 
 struct PurchaseLot {
-  std::string date;     // columns 1-6, as read
+  DateText date;        // columns 1-6, as read
   double amount = 0.0;  // remaining cost basis
   double price = 0.0;
   double shares = 0.0;  // remaining shares
 };
 
 struct Liquidation {
-  std::string date;
+  DateText date;
   double amount = 0.0;  // remaining proceeds, positive
   double price = 0.0;   // as read, sign unchanged
   double shares = 0.0;  // remaining shares, positive

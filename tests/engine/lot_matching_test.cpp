@@ -28,9 +28,8 @@ using RowBits = std::tuple<std::string, std::string, std::uint64_t, std::uint64_
                            std::uint64_t>;
 
 RowBits row_bits(const GainRow& row) {
-  return {
-      row.bought,    row.sold, bits(row.shares), bits(row.sales_amount), bits(row.purchase_amount),
-      bits(row.gain)};
+  return {std::string(row.bought), std::string(row.sold),     bits(row.shares),
+          bits(row.sales_amount),  bits(row.purchase_amount), bits(row.gain)};
 }
 
 std::vector<RowBits> table_bits(const TermTable& table) {
@@ -328,17 +327,19 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
 
     std::map<std::string, std::size_t> purchase_of;
     std::map<std::string, std::size_t> sale_of;
-    for (std::size_t i = 0; i < read.purchases.size(); ++i) purchase_of[read.purchases[i].date] = i;
+    for (std::size_t i = 0; i < read.purchases.size(); ++i)
+      purchase_of[std::string(read.purchases[i].date)] = i;
     for (std::size_t i = 0; i < read.liquidations.size(); ++i)
-      sale_of[read.liquidations[i].date] = i;
+      sale_of[std::string(read.liquidations[i].date)] = i;
 
     // Every piece in the order it was cut: by sale, and within a sale by purchase.
     std::vector<std::pair<std::pair<std::size_t, std::size_t>, const GainRow*>> cut;
     for (const TermTable* table : {&short_term, &long_term}) {
       std::pair<std::size_t, std::size_t> previous{0, 0};
       for (const GainRow& row : table->rows) {
-        ASSERT_TRUE(purchase_of.contains(row.bought) && sale_of.contains(row.sold));
-        const std::pair key{sale_of[row.sold], purchase_of[row.bought]};
+        ASSERT_TRUE(purchase_of.contains(std::string(row.bought)) &&
+                    sale_of.contains(std::string(row.sold)));
+        const std::pair key{sale_of[std::string(row.sold)], purchase_of[std::string(row.bought)]};
         if (&row != &table->rows.front()) {
           EXPECT_LT(previous, key) << "rows out of order";
         }
@@ -374,9 +375,9 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         remaining -= row->purchase_amount;
         sum += row->purchase_amount;
       }
-      EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date;
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date.view();
       EXPECT_EQ(bits(round2(sum)), bits(round2(read.purchases[p].amount)))
-          << "purchase " << read.purchases[p].date;
+          << "purchase " << read.purchases[p].date.view();
     }
     for (std::size_t s = 0; s < read.liquidations.size(); ++s) {
       if (!(lists.liquidations[s].shares < share_threshold)) continue;
@@ -387,9 +388,9 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         remaining -= row->sales_amount;
         sum += row->sales_amount;
       }
-      EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date;
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date.view();
       EXPECT_EQ(bits(round2(sum)), bits(round2(read.liquidations[s].amount)))
-          << "sale " << read.liquidations[s].date;
+          << "sale " << read.liquidations[s].date.view();
     }
   }
   // The files must have exercised what the properties speak of.

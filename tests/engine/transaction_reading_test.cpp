@@ -303,8 +303,8 @@ TEST(TransactionReading, DatesMustNotGoBackward) {
     }
     EXPECT_EQ(reader.faults, expected_faults);
     std::vector<std::string> dates;
-    for (const auto& lot : reader.lists.purchases) dates.push_back(lot.date);
-    for (const auto& sale : reader.lists.liquidations) dates.push_back(sale.date);
+    for (const auto& lot : reader.lists.purchases) dates.emplace_back(lot.date);
+    for (const auto& sale : reader.lists.liquidations) dates.emplace_back(sale.date);
     EXPECT_EQ(dates, c.stored_dates);
   }
 }

@@ -29,8 +29,8 @@ std::string sold(std::string_view date) {
 // The dates stored, purchases first and then liquidations.
 std::vector<std::string> stored_dates(const TransactionLists& lists) {
   std::vector<std::string> dates;
-  for (const auto& lot : lists.purchases) dates.push_back(lot.date);
-  for (const auto& sale : lists.liquidations) dates.push_back(sale.date);
+  for (const auto& lot : lists.purchases) dates.emplace_back(lot.date);
+  for (const auto& sale : lists.liquidations) dates.emplace_back(sale.date);
   return dates;
 }
 

@@ -294,7 +294,7 @@ bool starts_with_rows(const TermTable& table, const TermTable& prefix) {
 }
 
 bool has_unreadable_date(const TransactionLists& lists) {
-  const auto unreadable = [](const std::string& date) {
+  const auto unreadable = [](std::string_view date) {
     try {
       date_parts(date);
     } catch (const RunFailure&) {
