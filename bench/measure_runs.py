@@ -23,7 +23,7 @@ import time
 BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright")
 LARGE_FILE_MB = int(os.environ.get("LOTWRIGHT_BENCH_MB", "100"))
 WHOLE_RUNS = 600
-LARGE_FILE_RUNS = 5
+LARGE_FILE_RUNS = 11
 IO_FLOOR = os.path.join(os.path.dirname(BINARY), "bench", "io_floor")
 
 
@@ -145,7 +145,9 @@ def measure(directory, keys):
 
 
 def large_file(directory, name, text_line, description):
-    """The best of LARGE_FILE_RUNS runs over the file, and of as many runs of dd."""
+    """The best of LARGE_FILE_RUNS runs over the file, and of as many runs of dd, each run of
+    the program followed by one of dd; and the median of the CPU ratios of those pairs, which
+    the machine's load moves less than the best of either."""
     path = os.path.join(directory, name)
     write_lines(path, text_line, LARGE_FILE_MB)
     size = os.path.getsize(path)
@@ -158,8 +160,10 @@ def large_file(directory, name, text_line, description):
     dd_wall, dd_cpu = min(dd_runs)
     print(f"{size / 1e6:.0f} MB of {description}: best of {LARGE_FILE_RUNS}: wall {wall:.3f} s, "
           f"CPU {cpu:.3f} s, {size / 1e6 / wall:.0f} MB/s, peak memory {peak} KiB, exit {status}")
+    pair_ratios = [run[1] / dd_run[1] for run, dd_run in zip(runs, dd_runs)]
     print(f"  dd bs=512 over the same file: wall {dd_wall:.3f} s, CPU {dd_cpu:.3f} s; "
-          f"ratio to dd: wall {wall / dd_wall:.2f}, CPU {cpu / dd_cpu:.2f}")
+          f"ratio to dd: wall {wall / dd_wall:.2f}, CPU {cpu / dd_cpu:.2f}; CPU run by run: "
+          f"median {statistics.median(pair_ratios):.2f} ({min(pair_ratios):.2f}-{max(pair_ratios):.2f})")
     os.remove(path)
 
 
