@@ -95,6 +95,9 @@ class ColumnLine {
   std::string_view finish_through_template_line();
   // The `decimals` digits (0 to 3) of fraction, below 10^decimals, ending just before `at`.
   static char* write_decimals_before(char* at, std::uint64_t fraction, int decimals);
+  // kept / 10^decimals for 0 to 3 decimals: each a division by a constant, which compiles to
+  // a multiplication where a division by the column's unit would be a slow division.
+  static std::uint64_t integer_part_of(std::uint64_t kept, int decimals);
 
   const ColumnLayout& layout_;
   const ColumnLayout::Column* next_;  // the column of the next item
@@ -126,6 +129,19 @@ inline char* ColumnLine::write_decimals_before(char* at, std::uint64_t fraction,
   }
 }
 
+inline std::uint64_t ColumnLine::integer_part_of(std::uint64_t kept, int decimals) {
+  switch (decimals) {
+    case 0:
+      return kept;
+    case 1:
+      return kept / 10;
+    case 2:
+      return kept / 100;
+    default:
+      return kept / 1000;
+  }
+}
+
 inline void ColumnLine::text(std::string_view s) {
   if (next_ != end_ && next_->kind == FieldKind::text) {
     // The first `width` characters; a shorter text leaves the image's blanks after it.
@@ -149,7 +165,7 @@ inline void ColumnLine::number(double x, NumberWidth width) {
       number_through_template_line(x, width);
       return;
     }
-    const std::uint64_t integer_part = kept / column.unit;
+    const std::uint64_t integer_part = integer_part_of(kept, column.decimals & 3);
     if (integer_part < column.integer_limit[negative]) {
       // Back to front from the field's end: the decimals, the point, the integer digits (a
       // 0 when there are none and a position is free), the minus; the image has blanks in
