@@ -20,7 +20,11 @@ class DateText {
   // Implicit: a date is made from its columns. A longer text keeps its first six.
   constexpr DateText(std::string_view text) noexcept
       : size_(static_cast<std::uint8_t>(std::min(text.size(), capacity))) {
-    for (std::size_t i = 0; i < size_; ++i) chars_[i] = text[i];
+    if (size_ == capacity) {
+      std::copy_n(text.data(), capacity, chars_.data());  // every date of a file: one move
+    } else {
+      for (std::size_t i = 0; i < size_; ++i) chars_[i] = text[i];
+    }
   }
   constexpr DateText(const char* text) noexcept : DateText(std::string_view(text)) {}
   DateText(const std::string& text) noexcept : DateText(std::string_view(text)) {}
