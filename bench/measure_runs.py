@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Runs the whole program in stream mode on the largest input the limits allow (100
-purchases and 100 sales, all matched), beside /bin/true, the floor of any process; and on two
-large files whose lines are all read and then ignored, comment lines that hold no numbers and
-trade lines whose three numbers are read and checked, beside `dd bs=512` reading the same
-file, which is the ceiling for reading in blocks of 512 bytes. Prints wall time, CPU time and
-peak memory of each, and the ratios to the baselines. Never fails on figures.
+purchases and 100 sales, all matched), as installed and as the linker wrote it, beside
+/bin/true, the floor of any process; and on two large files whose lines are all read and
+then ignored, comment lines that hold no numbers and trade lines whose three numbers are
+read and checked, beside `dd bs=512` reading the same file, which is the ceiling for reading
+in blocks of 512 bytes. Prints wall time, CPU time and peak memory of each, and the ratios to
+the baselines. Never fails on figures.
 
 The whole run has a second baseline, bench/io_floor of the same build: the run's system calls
 with no work between them (the answers, the transaction file, the screen's lines, the report
@@ -110,6 +111,19 @@ def alternated_runs(commands, keys_path, runs):
     return times
 
 
+def installed_copy(binary):
+    """The program as installing it leaves it: a fresh copy written in one sequential pass,
+    beside the build's own file (the same file system). The linker writes its output in many
+    small pieces, and the page cache keeps such a file in small pages, which cost a run a few
+    per cent more to map than the larger ones a sequential write (an installation, or a
+    reading from disk) leaves; /bin/true, the floor, is installed too."""
+    folder = tempfile.mkdtemp(prefix="installed-", dir=os.path.dirname(binary))
+    copy = os.path.join(folder, os.path.basename(binary))
+    shutil.copyfile(binary, copy)
+    os.chmod(copy, 0o755)
+    return copy
+
+
 def quartiles(values):
     ordered = sorted(values)
     return ordered[len(ordered) // 4], ordered[(3 * len(ordered)) // 4]
@@ -194,9 +208,13 @@ def main():
             subprocess.run([BINARY], stdin=answers, stdout=screen, cwd=directory, check=False)
         io_floor = [IO_FLOOR, "largest.txt", screen_path, "REPORT.TXT", str(len(report))]
         has_io_floor = os.access(IO_FLOOR, os.X_OK)
-        os.chdir(directory)
-        commands = [[BINARY], ["/bin/true"]] + ([io_floor] if has_io_floor else [])
-        ours, floor, *rest = alternated_runs(commands, keys_path, WHOLE_RUNS)
+        installed = installed_copy(BINARY)
+        try:
+            os.chdir(directory)
+            commands = [[installed], ["/bin/true"], [BINARY]] + ([io_floor] if has_io_floor else [])
+            ours, floor, as_linked, *rest = alternated_runs(commands, keys_path, WHOLE_RUNS)
+        finally:
+            shutil.rmtree(os.path.dirname(installed), ignore_errors=True)
         io = rest[0] if rest else []
         ours_median, floor_median = statistics.median(ours), statistics.median(floor)
         # The ratio in each tenth of the runs shows how far the machine's load moved it.
@@ -204,10 +222,13 @@ def main():
         ratios = [statistics.median(ours[i:i + tenth]) / statistics.median(floor[i:i + tenth])
                   for i in range(0, WHOLE_RUNS, tenth)]
         low, high = quartiles(ratios)
-        print(f"  median CPU of {WHOLE_RUNS} runs, alternating: {ours_median * 1000:.2f} ms; "
-              f"/bin/true {floor_median * 1000:.2f} ms; ratio to the floor "
-              f"{ours_median / floor_median:.2f} (by tenths of the runs {min(ratios):.2f}-"
+        print(f"  median CPU of {WHOLE_RUNS} runs of the program as installed, alternating: "
+              f"{ours_median * 1000:.2f} ms; /bin/true {floor_median * 1000:.2f} ms; ratio to the "
+              f"floor {ours_median / floor_median:.2f} (by tenths of the runs {min(ratios):.2f}-"
               f"{max(ratios):.2f}, middle half {low:.2f}-{high:.2f})")
+        linked_median = statistics.median(as_linked)
+        print(f"  the build's own file, as the linker wrote it: {linked_median * 1000:.2f} ms, "
+              f"{linked_median / floor_median:.2f} of the floor")
         if has_io_floor:
             io_median = statistics.median(io)
             print(f"  the same input and output alone (bench/io_floor, report on "
