@@ -600,9 +600,11 @@ TEST(TextChannelsTest, PrinterFailures) {
   }
 }
 
-TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
-  ChannelRig rig;
-  rig.files.add_file(trades, "A\r\n");
+// Channels 1 to 8, one of each kind and direction: the file `trades` for input (holding
+// `trades_text`), a file and a device for output, the console, the keyboard, the screen, a
+// printer, a device for input.
+void open_one_of_each_kind(ChannelRig& rig, std::string_view trades_text) {
+  rig.files.add_file(trades, std::string(trades_text));
   rig.files.add_device("/dev/null");
   rig.channels.open_channel("trades.txt", 1, ChannelMode::input);
   rig.channels.open_channel("out.txt", 2, ChannelMode::output);
@@ -612,6 +614,11 @@ TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
   rig.channels.open_channel("SCRN:", 6, ChannelMode::output);
   rig.channels.open_channel("LPT1:", 7, ChannelMode::output);
   rig.channels.open_channel("/dev/null", 8, ChannelMode::input);
+}
+
+TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
+  ChannelRig rig;
+  open_one_of_each_kind(rig, "A\r\n");
   struct Case {
     int number;
     std::string at_end;
@@ -647,16 +654,8 @@ TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
 // The end test and the read in one call fail as the end test does, and read as the two do.
 TEST(TextChannelsTest, TheReadUnlessAtTheEndFailsAsTheEndTest) {
   ChannelRig rig;
-  rig.files.add_file(trades, "A\r\nB");
-  rig.files.add_device("/dev/null");
-  rig.channels.open_channel("trades.txt", 1, ChannelMode::input);
-  rig.channels.open_channel("out.txt", 2, ChannelMode::output);
-  rig.channels.open_channel("CONS:", 4, ChannelMode::output);
-  rig.channels.open_channel("KYBD:", 5, ChannelMode::input);
-  rig.channels.open_channel("SCRN:", 6, ChannelMode::output);
-  rig.channels.open_channel("LPT1:", 7, ChannelMode::output);
-  rig.channels.open_channel("/dev/null", 8, ChannelMode::input);
-  for (const int number : {2, 4, 5, 6, 7, 9, 0, 256}) {
+  open_one_of_each_kind(rig, "A\r\nB");
+  for (const int number : {2, 3, 4, 5, 6, 7, 9, 0, 256}) {
     std::string line = "kept";
     EXPECT_EQ(failure_of([&] { rig.channels.read_line_unless_at_end(number, line); }),
               failure_of([&] { rig.channels.channel_at_end(number); }))
