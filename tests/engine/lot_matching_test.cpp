@@ -18,6 +18,7 @@
 #include "support/numbers/rounding.h"
 #include "support/numbers/thresholds.h"
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
@@ -305,11 +306,7 @@ class RandomFile {
 };
 
 TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int files = 300;
-#else
-  constexpr int files = 3000;
-#endif
+  constexpr int files = testing::sweep_size(3000, 300);
   RandomFile random(20240611);
   int used_up_purchases = 0;
   int covered_sales = 0;

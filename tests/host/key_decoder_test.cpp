@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep_size.h"
+
 namespace lotwright::host {
 namespace {
 
@@ -64,7 +66,7 @@ struct Case {
 
 void expect_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(show(decode(c.bytes)), show(c.keys));
     EXPECT_EQ(show(decode_bytewise(c.bytes)), show(c.keys));
     for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
@@ -268,7 +270,7 @@ TEST(KeyDecoderTest, SaysWhenItHoldsThePossibleStartOfASequence) {
     KeyDecoder decoder;
     std::vector<Key> keys;
     decoder.feed(partial, keys);
-    EXPECT_TRUE(decoder.holds_partial_sequence()) << testing::PrintToString(partial);
+    EXPECT_TRUE(decoder.holds_partial_sequence()) << ::testing::PrintToString(partial);
     EXPECT_TRUE(keys.empty());
   }
   for (const std::string_view whole :
@@ -276,7 +278,7 @@ TEST(KeyDecoderTest, SaysWhenItHoldsThePossibleStartOfASequence) {
     KeyDecoder decoder;
     std::vector<Key> keys;
     decoder.feed(whole, keys);
-    EXPECT_FALSE(decoder.holds_partial_sequence()) << testing::PrintToString(whole);
+    EXPECT_FALSE(decoder.holds_partial_sequence()) << ::testing::PrintToString(whole);
     EXPECT_EQ(keys.size(), 1u);
   }
 }
@@ -367,11 +369,7 @@ TEST(KeyDecoderTest, ResetForgetsHeldBytes) {
 // Whatever the bytes, how they are cut into reads never changes the keys, and nothing is
 // held after the held rest is finished.
 TEST(KeyDecoderTest, ChunkingNeverChangesTheKeys) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int rounds = 20000;
-#else
-  constexpr int rounds = 200000;
-#endif
+  constexpr int rounds = testing::sweep_size(200000, 20000);
   const std::string alphabet =
       "\x1b\x1b\x1b[[[OOO;;0123456789~$^@ABCDHFPSZabcdM\x7f\r\xc3\xa9\xe2\x82"
       "\xac\x80 q?";
@@ -383,9 +381,9 @@ TEST(KeyDecoderTest, ChunkingNeverChangesTheKeys) {
     const std::size_t n = length(random);
     for (std::size_t i = 0; i < n; ++i) bytes.push_back(alphabet[pick(random)]);
     const std::vector<Key> whole = decode(bytes);
-    ASSERT_EQ(show(decode_bytewise(bytes)), show(whole)) << testing::PrintToString(bytes);
+    ASSERT_EQ(show(decode_bytewise(bytes)), show(whole)) << ::testing::PrintToString(bytes);
     const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, n)(random);
-    ASSERT_EQ(show(decode_in_two(bytes, cut)), show(whole)) << testing::PrintToString(bytes);
+    ASSERT_EQ(show(decode_in_two(bytes, cut)), show(whole)) << ::testing::PrintToString(bytes);
     ASSERT_FALSE(whole.empty());
     ASSERT_LE(whole.size(), n);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes/fake_channels.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
@@ -151,11 +152,7 @@ class CharacterModel {
 };
 
 TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int files = 300;
-#else
-  constexpr int files = 3000;
-#endif
+  constexpr int files = testing::sweep_size(3000, 300);
   // Mostly text, with every character that has a rule, so that stops fall anywhere in a
   // word and a block.
   const std::string alphabet = std::string("aaaaaaaaaabbbbbbbb\x80\x1F\t\r\r\n\n\0\0", 27) + "\x1A";
@@ -187,11 +184,7 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
 // Long runs of text, so that whole lines lie in a block as often as they cross one, in
 // blocks of any record length; read by the end test and the read, or by both in one call.
 TEST(LineReadingTest, AgreesWithTheCharacterRulesOnLongLinesInBlocksOfAnySize) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int files = 300;
-#else
-  constexpr int files = 3000;
-#endif
+  constexpr int files = testing::sweep_size(3000, 300);
   const std::string stops = std::string("\t\x1F\r\n\0\x1A", 6);
   std::mt19937 random(20240713);
   for (int file = 0; file < files; ++file) {

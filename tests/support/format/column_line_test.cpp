@@ -16,15 +16,12 @@
 #include "field_values.h"
 #include "support/format/numeric_field.h"
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
 
-#ifdef LOTWRIGHT_SANITIZE
-constexpr int lines_swept = 50'000;
-#else
-constexpr int lines_swept = 1'000'000;
-#endif
+constexpr int lines_swept = testing::sweep_size(1'000'000, 50'000);
 
 // The report's templates, one with its fields side by side, and narrow fields whose numbers
 // leave their columns.

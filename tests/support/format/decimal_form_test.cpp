@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
@@ -140,11 +141,7 @@ std::optional<DecimalForm> oracle(double x) {
 }
 
 TEST(DecimalFormTest, MatchesTheExactExpansionOverRandomDoubles) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int count = 20'000;
-#else
-  constexpr int count = 400'000;
-#endif
+  constexpr int count = testing::sweep_size(400'000, 20'000);
   std::mt19937_64 random(20240611);
   int compared = 0;
   for (int i = 0; i < count; ++i) {

@@ -12,15 +12,12 @@
 #include "field_values.h"
 #include "support/format/numeric_field.h"
 #include "support/format/template_scan.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
 
-#ifdef LOTWRIGHT_SANITIZE
-constexpr int sweep = 200'000;
-#else
-constexpr int sweep = 4'000'000;
-#endif
+constexpr int sweep = testing::sweep_size(4'000'000, 200'000);
 
 TemplateField field_of(std::string_view text) {
   TemplateScanner scanner(text);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
@@ -206,11 +207,7 @@ TEST(TemplateFormatterTest, OffersTheFieldOperationsOnTheirOwn) {
 // Every combination of the numeric options: a text without the "%" of a number that does
 // not fit is exactly as wide as the field is in the template.
 TEST(TemplateFormatterTest, FillsExactlyTheFieldWhenTheNumberFits) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int count = 20'000;
-#else
-  constexpr int count = 300'000;
-#endif
+  constexpr int count = testing::sweep_size(300'000, 20'000);
   const std::string_view fronts[] = {"", "+", "$$", "**", "**$", "+$$", "+**$"};
   const std::string_view backs[] = {"", "-", "+", "^^^^", "^^^^^", "^^^^-", "^^^^+"};
   std::mt19937_64 random(880220);
@@ -275,11 +272,7 @@ std::string nine_two_oracle(double x) {
 }
 
 TEST(TemplateFormatterTest, ShowsTwoDecimalNumbersAsTheirExactDecimals) {
-#ifdef LOTWRIGHT_SANITIZE
-  constexpr int count = 60'000;
-#else
-  constexpr int count = 2'000'000;
-#endif
+  constexpr int count = testing::sweep_size(2'000'000, 60'000);
   std::mt19937_64 random(19870301);
   std::uniform_int_distribution<int> digit_count(1, 15);
   std::vector<TemplateItem> items{number(0)};

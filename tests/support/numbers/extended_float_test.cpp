@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+#include "sweep_size.h"
+
 namespace lotwright {
 namespace {
 
@@ -233,11 +235,7 @@ TEST(ExtendedFloat, ComparisonOrdersBySignedValue) {
 
 #if LDBL_MANT_DIG == 64
 
-#if defined(LOTWRIGHT_SANITIZE)
-constexpr int sweep = 100'000;
-#else
-constexpr int sweep = 2'000'000;
-#endif
+constexpr int sweep = testing::sweep_size(2'000'000, 100'000);
 
 long double to_long_double(const ExtendedFloat& x) {
   const long double magnitude = std::ldexp(static_cast<long double>(x.significand()), x.exponent());
@@ -302,11 +300,11 @@ TEST(ExtendedFloat, DivisionByAPreparedDivisorIsThePlainDivision) {
                                                       source.exponent(-200, 200));
     const ExtendedDivisor prepared(b);
     ASSERT_EQ(parts_of(a / prepared), parts_of(a / b))
-        << testing::PrintToString(parts_of(a)) << " / " << testing::PrintToString(parts_of(b));
+        << ::testing::PrintToString(parts_of(a)) << " / " << ::testing::PrintToString(parts_of(b));
   }
 }
 
-class LongDoubleOracle : public testing::Test {
+class LongDoubleOracle : public ::testing::Test {
  protected:
   void SetUp() override {
     // The x87 unit must be at its default: 64-bit precision and rounding to nearest.
@@ -334,7 +332,8 @@ TEST_F(LongDoubleOracle, Multiplication) {
     const ExtendedFloat a = source.value(-200, 200);
     const ExtendedFloat b = source.value(-200, 200);
     if (!check(parts_of(a * b), parts_of(to_long_double(a) * to_long_double(b)), [&] {
-          return testing::PrintToString(parts_of(a)) + " * " + testing::PrintToString(parts_of(b));
+          return ::testing::PrintToString(parts_of(a)) + " * " +
+                 ::testing::PrintToString(parts_of(b));
         })) {
       return;
     }
@@ -353,7 +352,8 @@ TEST_F(LongDoubleOracle, AdditionAndSubtraction) {
     const long double la = to_long_double(a);
     const long double lb = to_long_double(b);
     auto describe = [&] {
-      return testing::PrintToString(parts_of(a)) + " and " + testing::PrintToString(parts_of(b));
+      return ::testing::PrintToString(parts_of(a)) + " and " +
+             ::testing::PrintToString(parts_of(b));
     };
     if (!check(parts_of(a + b), parts_of(la + lb), describe)) return;
     if (!check(parts_of(a - b), parts_of(la - lb), describe)) return;
@@ -367,7 +367,8 @@ TEST_F(LongDoubleOracle, Division) {
     const ExtendedFloat b = ExtendedFloat::from_parts(source.negative(), source.significand(),
                                                       source.exponent(-200, 200));
     if (!check(parts_of(a / b), parts_of(to_long_double(a) / to_long_double(b)), [&] {
-          return testing::PrintToString(parts_of(a)) + " / " + testing::PrintToString(parts_of(b));
+          return ::testing::PrintToString(parts_of(a)) + " / " +
+                 ::testing::PrintToString(parts_of(b));
         })) {
       return;
     }
@@ -379,7 +380,7 @@ TEST_F(LongDoubleOracle, Floor) {
   for (int i = 0; i < sweep; ++i) {
     const ExtendedFloat a = source.value(-70, 5);  // integers, fractions, and below 1
     if (!check(parts_of(a.floor()), parts_of(std::floor(to_long_double(a))),
-               [&] { return "floor " + testing::PrintToString(parts_of(a)); })) {
+               [&] { return "floor " + ::testing::PrintToString(parts_of(a)); })) {
       return;
     }
   }
@@ -442,14 +443,14 @@ TEST_F(LongDoubleOracle, ConstructionAndComparison) {
     if (!std::isfinite(d)) d = 0x1p-1074;
     const ExtendedFloat from_double = ExtendedFloat::from_double(d);
     if (!check(parts_of(from_double), parts_of(static_cast<long double>(d)),
-               [&] { return testing::PrintToString(d); })) {
+               [&] { return ::testing::PrintToString(d); })) {
       return;
     }
     const auto n = static_cast<std::int64_t>(source.raw() >> (source.raw() % 64));
     const std::int64_t signed_n = source.negative() ? -n : n;
     if (!check(parts_of(ExtendedFloat::from_int64(signed_n)),
                parts_of(static_cast<long double>(signed_n)),
-               [&] { return testing::PrintToString(signed_n); })) {
+               [&] { return ::testing::PrintToString(signed_n); })) {
       return;
     }
 

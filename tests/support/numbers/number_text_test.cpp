@@ -16,6 +16,7 @@
 
 #include "support/numbers/decimal_number.h"
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
@@ -364,11 +365,7 @@ TEST(NumberText, IntegerAnswersAndDateParts) {
   }
 }
 
-#if defined(LOTWRIGHT_SANITIZE)
-constexpr int sweep = 100'000;
-#else
-constexpr int sweep = 3'000'000;
-#endif
+constexpr int sweep = testing::sweep_size(3'000'000, 100'000);
 
 // Every text without exponent, with at most three decimals and 15 significant digits, gives
 // the double nearest to it, which the C library's strtod finds.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <random>
 
+#include "sweep_size.h"
+
 namespace lotwright {
 namespace {
 
@@ -62,11 +64,7 @@ TEST(Rounding, ToThousandths) {
   }
 }
 
-#if defined(LOTWRIGHT_SANITIZE)
-constexpr int step_sweep = 200'000;
-#else
-constexpr int step_sweep = 4'000'000;
-#endif
+constexpr int step_sweep = testing::sweep_size(4'000'000, 200'000);
 
 // Cents and thousandths with one more digit (halves among them) and their neighbouring
 // doubles, exact binary halves, and random doubles of every size: round2 and
@@ -110,11 +108,7 @@ TEST(Rounding, GivesTheBitsOfTheSteps) {
 
 #if LDBL_MANT_DIG == 64
 
-#if defined(LOTWRIGHT_SANITIZE)
-constexpr int sweep = 100'000;
-#else
-constexpr int sweep = 2'000'000;
-#endif
+constexpr int sweep = testing::sweep_size(2'000'000, 100'000);
 
 // Arguments where the rounding is decided in the last bits: decimals with one digit beyond
 // the kept ones (halves among them), exact binary halves, and plain random magnitudes.

@@ -13,17 +13,13 @@
 #include "support/numbers/decimal_number.h"
 #include "support/numbers/number_text.h"
 #include "support/run_failure.h"
+#include "sweep_size.h"
 
 namespace lotwright {
 namespace {
 
-#if defined(LOTWRIGHT_SANITIZE)
-constexpr int sweep = 100'000;
-constexpr std::uint64_t every_up_to = 10'000;
-#else
-constexpr int sweep = 2'000'000;
-constexpr std::uint64_t every_up_to = 1'000'000;
-#endif
+constexpr int sweep = testing::sweep_size(2'000'000, 100'000);
+constexpr std::uint64_t every_up_to = testing::sweep_size(1'000'000, 10'000);
 
 std::uint64_t bits_of(double x) {
   return std::bit_cast<std::uint64_t>(x);

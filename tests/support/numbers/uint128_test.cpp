@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "sweep_size.h"
+
 namespace lotwright {
 namespace {
 
@@ -60,11 +62,7 @@ TEST(Uint128, PortableQuotientsOfEdgeOperands) {
 // exists, they must agree with it on every operand.
 TEST(Uint128, PortableFormsAgreeWithTheNativeType) {
 #if defined(__SIZEOF_INT128__)
-#if defined(LOTWRIGHT_SANITIZE)
-  constexpr int count = 100'000;
-#else
-  constexpr int count = 2'000'000;
-#endif
+  constexpr int count = testing::sweep_size(2'000'000, 100'000);
   std::mt19937_64 random(20240601);
   // Operands of every bit length, so both the short and the long correction paths occur.
   auto operand = [&random] { return random() >> (random() % 64); };
@@ -94,11 +92,7 @@ TEST(Uint128, PortableFormsAgreeWithTheNativeType) {
 // every divisor with its top bit set and every numerator whose high half is below it: the
 // corrections after the estimate are where a fault would show, at the edges of both ranges.
 TEST(Uint128, PreparedDivisionIsThePlainDivision) {
-#if defined(LOTWRIGHT_SANITIZE)
-  constexpr int count = 100'000;
-#else
-  constexpr int count = 1'000'000;
-#endif
+  constexpr int count = testing::sweep_size(1'000'000, 100'000);
   constexpr std::uint64_t all_ones = ~std::uint64_t{0};
   constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
   std::mt19937_64 random(20261225);
