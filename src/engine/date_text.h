@@ -34,7 +34,7 @@ class DateText {
   constexpr std::size_t size() const noexcept { return size_; }
 
   // The characters past the size are always zero bytes, so equal dates are equal values.
-  // A text compares as the date made from it.
+  // Against a string_view, compare view(): both conversions would fit.
   friend constexpr bool operator==(const DateText&, const DateText&) = default;
 
  private:
