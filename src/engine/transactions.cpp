@@ -23,11 +23,12 @@ void read_transactions(Console& console, ChannelTable& channels, TransactionList
     report_transaction_error(console, line, message);
   });
   // The lists never outgrow their limits: room for all of it at once, so that they never
-  // move. One line's storage for the whole file, grown to its longest line.
+  // move. One line's storage for the whole file, for the lines that cross a block.
   lists.purchases.reserve(transaction_list_limit);
   lists.liquidations.reserve(transaction_list_limit);
-  std::string line;
-  while (channels.read_line_unless_at_end(transaction_channel, line)) {
+  std::string storage;
+  std::string_view line;
+  while (channels.read_line_unless_at_end(transaction_channel, storage, line)) {
     switch (reading.take_line(line)) {
       case LineOutcome::too_many_purchases:
         end_at_list_limit(console, "Too many purchases, program maximum is 100");

@@ -22,11 +22,14 @@ class InputChannel {
   virtual bool at_end() = 0;
   // The next line into `line`, replacing what it held.
   virtual void read_line(std::string& line) = 0;
-  // at_end() and then, unless at the end, read_line(line), in one call: false at the end,
-  // `line` untouched. A channel that reads lines in bulk answers both at once.
-  virtual bool read_line_unless_at_end(std::string& line) {
+  // at_end() and then, unless at the end, the next line, in one call: false at the end,
+  // `line` untouched. `line` is valid until the next read or end test, and shows either `storage`,
+  // which the line was read into, or the channel's own block: a channel that reads lines in bulk
+  // answers both at once and need not copy the line.
+  virtual bool read_line_unless_at_end(std::string& storage, std::string_view& line) {
     if (at_end()) return false;
-    read_line(line);
+    read_line(storage);
+    line = storage;
     return true;
   }
   virtual void close() = 0;

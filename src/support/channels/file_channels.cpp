@@ -29,8 +29,8 @@ class FileInput : public InputChannel, private BlockSource {
 
   bool at_end() override { return reader_.at_end(); }
   void read_line(std::string& line) override { reader_.read_line(line); }
-  bool read_line_unless_at_end(std::string& line) override {
-    return reader_.read_line_unless_at_end(line);
+  bool read_line_unless_at_end(std::string& storage, std::string_view& line) override {
+    return reader_.read_line_unless_at_end(storage, line);
   }
   void close() override {
     open_ = false;

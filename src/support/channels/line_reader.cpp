@@ -113,36 +113,50 @@ std::string LineReader::read_line() {
 }
 
 void LineReader::read_line(std::string& line) {
-  if (!read_line_unless_at_end(line)) throw RunFailure(FailureNumber::input_past_end_of_file);
+  std::string_view view;
+  if (!read_line_unless_at_end(line, view)) throw RunFailure(FailureNumber::input_past_end_of_file);
+  if (view.data() == line.data()) return;  // gathered there
+  try {
+    line.assign(view);
+  } catch (const std::bad_alloc&) {
+    throw RunFailure(FailureNumber::out_of_string_space);
+  }
 }
 
-bool LineReader::read_line_unless_at_end(std::string& line) {
+bool LineReader::read_line_unless_at_end(std::string& storage, std::string_view& line) {
   if (!next_available()) return false;
-  line.clear();
   line_bytes_ = 0;
   try {
-    // Most lines lie whole in the block, ended by an LF or a CR LF: one search and one copy.
-    // Any other run goes into the line as the first of its runs, and the line goes on.
+    // Most lines lie whole in the block, ended by an LF or a CR LF: one search, and the line
+    // is the run before its end. Any other run goes into the storage as the first of the
+    // line's runs, and the line goes on.
     if (rules_.line_ends == LineEnds::text) {
       const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
       const char* const start = block_.get() + position_;
       const char* const end = block_.get() + filled_;
       const char* const stop = find_stop(start, end, table);
-      append(line, start, static_cast<std::size_t>(stop - start));
+      const auto length = static_cast<std::size_t>(stop - start);
+      count_toward_limit(length);
       position_ = static_cast<std::size_t>(stop - block_.get());
       if (stop != end && *stop == lf) {
         ++position_;
+        line = {start, length};
         return true;
       }
       if (end - stop >= 2 && stop[0] == cr && stop[1] == lf) {
         position_ += 2;
+        line = {start, length};
         return true;
       }
+      storage.assign(start, length);
+    } else {
+      storage.clear();
     }
-    take_line(line);
+    take_line(storage);
   } catch (const std::bad_alloc&) {
     throw RunFailure(FailureNumber::out_of_string_space);
   }
+  line = storage;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lotwright {
 
@@ -48,8 +49,11 @@ class LineReader {
   // The same into `line`, whose old contents go and whose storage is kept, so that a reader
   // of many lines allocates once for the longest.
   void read_line(std::string& line);
-  // at_end() and then, unless at the end, read_line(line): false at the end, `line` untouched.
-  bool read_line_unless_at_end(std::string& line);
+  // at_end() and then, unless at the end, the next line: false at the end, `line` untouched.
+  // `line` is valid until the next read or end test: it shows the block itself when the line lies
+  // whole in it, so that the common line is never copied, and else `storage`, where it was
+  // gathered.
+  bool read_line_unless_at_end(std::string& storage, std::string_view& line);
 
  private:
   bool next_available();  // a character stands at position_; false at the end

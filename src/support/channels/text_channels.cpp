@@ -245,10 +245,11 @@ void ChannelTable::read_line(int number, std::string& line) {
   slot.input->read_line(line);
 }
 
-bool ChannelTable::read_line_unless_at_end(int number, std::string& line) {
+bool ChannelTable::read_line_unless_at_end(int number, std::string& storage,
+                                           std::string_view& line) {
   Slot& slot = impl_->open_slot(number);
   if (!slot.input) return channel_at_end(number);  // which fails, as an Output channel does
-  return slot.input->read_line_unless_at_end(line);
+  return slot.input->read_line_unless_at_end(storage, line);
 }
 
 void ChannelTable::write_item(int number, std::string_view text) {

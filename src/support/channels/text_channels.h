@@ -33,9 +33,11 @@ class ChannelTable {
   std::string read_line(int number);
   // The same into `line`, replacing what it held and keeping its storage.
   void read_line(int number, std::string& line);
-  // channel_at_end and then, unless at the end, read_line in one call: false at the end,
-  // `line` untouched. Fails as whichever of the two would have failed.
-  bool read_line_unless_at_end(int number, std::string& line);
+  // channel_at_end and then, unless at the end, the next line, in one call: false at the
+  // end, `line` untouched. Fails as whichever of the two would have failed. `line` is valid
+  // until the channel is next read, tested for its end or closed: it shows `storage` or the
+  // channel's own block.
+  bool read_line_unless_at_end(int number, std::string& storage, std::string_view& line);
 
   void write_item(int number, std::string_view text);  // ends the line first if it won't fit
   void write_chars(int number, std::string_view text);

@@ -204,15 +204,20 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnLongLinesInBlocksOfAnySize) {
     ChannelRig rig;
     rig.files.add_file("/home/user/t.txt", contents);
     rig.channels.open_channel("t.txt", 1, ChannelMode::input, record_length);
-    std::string line;
+    std::string storage;
+    std::string_view line;
     for (;;) {
       const bool at_end = model.at_end();
       const auto expected = model.read_line();
       if (file % 2 == 0) {
-        ASSERT_EQ(rig.channels.read_line_unless_at_end(1, line), !at_end) << "file " << file;
+        ASSERT_EQ(rig.channels.read_line_unless_at_end(1, storage, line), !at_end)
+            << "file " << file;
       } else {
         ASSERT_EQ(rig.channels.channel_at_end(1), at_end) << "file " << file;
-        if (!at_end) rig.channels.read_line(1, line);
+        if (!at_end) {
+          rig.channels.read_line(1, storage);
+          line = storage;
+        }
       }
       if (!expected) break;
       ASSERT_EQ(line, *expected) << "file " << file << ", record length " << record_length;

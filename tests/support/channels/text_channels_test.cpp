@@ -655,21 +655,21 @@ TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
 TEST(TextChannelsTest, TheReadUnlessAtTheEndFailsAsTheEndTest) {
   ChannelRig rig;
   open_one_of_each_kind(rig, "A\r\nB");
+  std::string storage;
+  std::string_view line = "kept";
   for (const int number : {2, 3, 4, 5, 6, 7, 9, 0, 256}) {
-    std::string line = "kept";
-    EXPECT_EQ(failure_of([&] { rig.channels.read_line_unless_at_end(number, line); }),
+    EXPECT_EQ(failure_of([&] { rig.channels.read_line_unless_at_end(number, storage, line); }),
               failure_of([&] { rig.channels.channel_at_end(number); }))
         << number;
     EXPECT_EQ(line, "kept") << number;
   }
-  std::string line = "kept";
-  EXPECT_FALSE(rig.channels.read_line_unless_at_end(8, line));
+  EXPECT_FALSE(rig.channels.read_line_unless_at_end(8, storage, line));
   EXPECT_EQ(line, "kept");
-  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, line));
+  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, storage, line));
   EXPECT_EQ(line, "A");
-  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, line));
+  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, storage, line));
   EXPECT_EQ(line, "B");
-  EXPECT_FALSE(rig.channels.read_line_unless_at_end(1, line));
+  EXPECT_FALSE(rig.channels.read_line_unless_at_end(1, storage, line));
   EXPECT_EQ(line, "B");
 }
 
