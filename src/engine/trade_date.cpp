@@ -26,14 +26,6 @@ int date_part(std::string_view date, std::size_t start) {
 
 }  // namespace
 
-DateOrder date_order(std::string_view date) {
-  return {century_of(date), std::string(date)};
-}
-
-void assign_date_text(DateOrder& order, std::string_view date) {
-  order.text.assign(date);
-}
-
 DateParts converted_date_parts(std::string_view date) {
   DateParts parts;
   parts.year = date_part(date, 0) + (century_of(date) - 1900);

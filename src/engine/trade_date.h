@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace lotwright {
@@ -22,16 +21,6 @@ inline int century_of(std::string_view date) {
   const unsigned year = digit(date[0]) * 10 + digit(date[1]);
   return year <= last_year_of_2000s ? 2000 : 1900;
 }
-
-// A date as it sorts: its century, then its text.
-struct DateOrder {
-  int century = 1900;
-  std::string text;
-
-  auto operator<=>(const DateOrder&) const = default;  // text by unsigned character codes
-};
-
-DateOrder date_order(std::string_view date);
 
 // The six characters of a date as one number whose order is theirs by unsigned codes, the
 // first the most significant.
@@ -48,27 +37,11 @@ inline std::uint64_t six_character_key(std::string_view date) {
   return std::uint64_t{first_four} << 16 | last_two;
 }
 
-// The text of a date of other than six characters, or in place of one: out of line, so that
-// the common case inlined below stays small.
-void assign_date_text(DateOrder& order, std::string_view date);
-
-// Whether `date` sorts before `order`, which then holds date_order(date), its text keeping
-// its storage: for the date that each line of a file checks and replaces. The century is
-// worked out once; a date of six characters compares as one number and replaces one of six
-// in place.
-inline bool sorts_before_then_assign(DateOrder& order, std::string_view date) {
-  const int century = century_of(date);
-  const bool same_century = century == order.century;
-  bool before = century < order.century;
-  if (date.size() == 6 && order.text.size() == 6) {
-    if (same_century) before = six_character_key(date) < six_character_key(order.text);
-    std::memcpy(order.text.data(), date.data(), 6);
-  } else {
-    if (same_century) before = date < std::string_view(order.text);
-    assign_date_text(order, date);
-  }
-  order.century = century;
-  return before;
+// A date of six characters, as every line's date is, as one number in the order of dates:
+// its century above its characters.
+inline std::uint64_t date_order_key(std::string_view date) {
+  const std::uint64_t of_the_2000s = century_of(date) == 2000 ? 1 : 0;
+  return of_the_2000s << 48 | six_character_key(date);
 }
 
 struct DateParts {

@@ -26,7 +26,10 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
 
   // Dates compare by century, then as text by character codes. The line's date is the last
   // one from here on, whether it is in order or not.
-  if (sorts_before_then_assign(last_date_, line.date)) {
+  const std::uint64_t date = date_order_key(line.date);
+  const bool before_the_last = date < last_date_;
+  last_date_ = date;
+  if (before_the_last) {
     on_fault_(text, "File is not in date order");
     ignore_line();
   }

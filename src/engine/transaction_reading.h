@@ -3,6 +3,7 @@
 // user's part (the fault dialogue, the end at a list limit) is left to the caller.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,10 +41,10 @@ class TransactionReading {
  private:
   TransactionLists& lists_;
   TransactionFaultHandler on_fault_;
-  // The date of the last line that reached the date check, ignored lines included, so
-  // that the next line is compared with it. It starts as "000000" of the 1900s: below
-  // 860115 and 050101, above a date that begins with a blank.
-  DateOrder last_date_{1900, "000000"};
+  // The date_order_key of the last line that reached the date check, ignored lines
+  // included, so that the next line is compared with it. It starts as "000000" of the
+  // 1900s: below 860115 and 050101, above a date that begins with a blank.
+  std::uint64_t last_date_ = six_character_key("000000");
 };
 
 }  // namespace lotwright

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/numbers/number_text.h"
@@ -45,55 +47,44 @@ TEST(TradeDate, TheYears00To70AreOfThe2000s) {
 
 TEST(TradeDate, DatesSortByCenturyThenAsText) {
   // Each below the next.
-  const std::vector<DateOrder> ascending = {
-      date_order(" 50101"),  // a blank sorts below the digits
-      {1900, "000000"},      // the reader's first last date
-      date_order("710101"),
-      date_order("870301"),
-      date_order("991231"),
-      date_order("A00101"),  // a letter above the digits, but of the 1900s
-      date_order("\xE9"
-                 "00101"),  // by unsigned character codes
-      date_order("000000"),
-      date_order("000105"),
-      date_order("050101"),
-      date_order("701231"),
+  const std::vector<std::uint64_t> ascending = {
+      date_order_key(" 50101"),     // a blank sorts below the digits
+      six_character_key("000000"),  // the reader's first last date, "000000" of the 1900s
+      date_order_key("710101"),
+      date_order_key("870301"),
+      date_order_key("991231"),
+      date_order_key("A00101"),  // a letter above the digits, but of the 1900s
+      date_order_key("\xE9"
+                     "00101"),  // by unsigned character codes
+      date_order_key("\xFF\xFF\xFF\xFF\xFF\xFF"),
+      date_order_key("000000"),
+      date_order_key("000105"),
+      date_order_key("050101"),
+      date_order_key("701231"),
   };
   for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
-    SCOPED_TRACE(ascending[i].text + " below " + ascending[i + 1].text);
-    EXPECT_LT(ascending[i], ascending[i + 1]);
-    EXPECT_FALSE(ascending[i + 1] < ascending[i]);
+    EXPECT_LT(ascending[i], ascending[i + 1]) << i;
   }
-  EXPECT_EQ(date_order("000105"), date_order("000105"));
-  // The reader's check and replacement gives the same order without forming the date's
-  // DateOrder, and leaves that order behind; the reader's first last date is no date's
-  // order, so it stands only on the right.
-  for (std::size_t i = 0; i < ascending.size(); ++i) {
-    if (date_order(ascending[i].text) != ascending[i]) continue;
-    for (std::size_t j = 0; j < ascending.size(); ++j) {
-      DateOrder last = ascending[j];
-      EXPECT_EQ(sorts_before_then_assign(last, ascending[i].text), i < j)
-          << ascending[i].text << " and " << ascending[j].century << " " << ascending[j].text;
-      EXPECT_EQ(last, ascending[i]);
-    }
-  }
+  EXPECT_EQ(date_order_key("000105"), date_order_key("000105"));
 }
 
-// Dates of six characters and of other lengths, one replacing the other in the same order
-// as a reader's last date: it holds what a fresh one would, and compares as the texts do.
-TEST(TradeDate, AReplacedDateHoldsAndComparesAsAFreshOne) {
-  constexpr std::string_view characters = "0000111222555677789 A\xE9\x01";
+// The key orders every date of six characters as its century and then its text do.
+TEST(TradeDate, TheKeyOrdersAsTheCenturyAndTheText) {
+  constexpr std::string_view characters = "0000111222555677789 A\xE9\x01\xFF";
   std::mt19937 random(29);
-  DateOrder last{1900, "000000"};
-  for (int i = 0; i < 20000; ++i) {
-    std::string date(random() % 8 == 0 ? random() % 9 : 6, ' ');
+  const auto random_date = [&] {
+    std::string date(6, ' ');
     for (char& c : date) c = characters[random() % characters.size()];
-    const DateOrder fresh{century_of(date), date};
-    const bool expected = fresh < last;
-    const std::string previous = last.text;
-    ASSERT_EQ(sorts_before_then_assign(last, date), expected)
-        << "«" << date << "» and «" << previous << "»";
-    ASSERT_EQ(last, fresh) << "«" << date << "»";
+    return date;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = random_date(), b = random_date();
+    const auto order = [](const std::string& date) {
+      return std::pair(century_of(date), std::string_view(date));
+    };
+    ASSERT_EQ(date_order_key(a) < date_order_key(b), order(a) < order(b))
+        << "«" << a << "» and «" << b << "»";
+    ASSERT_EQ(date_order_key(a) == date_order_key(b), a == b) << "«" << a << "» and «" << b << "»";
   }
 }
 
