@@ -38,27 +38,37 @@ std::uint64_t bytes_below_27(std::uint64_t word) {
   return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped sixteen bytes at a time
-// where the CPU compares them at once, then a word at a time (where a word's first byte is
-// its lowest), then a byte at a time; among bytes below 27, found from their flags, the
-// first stop is taken and any other (a tab) passed over.
+// The first stop in [from, end), or end. Text runs are skipped 64 bytes and then sixteen
+// at a time where the CPU compares sixteen at once (a line of a transaction file is mostly
+// within one such step), then a word at a time (where a word's first byte is its lowest),
+// then a byte at a time; among bytes below 27, found from their flags, the first stop is
+// taken and any other (a tab) passed over.
 const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
 #if defined(__SSE2__)
   // A byte is below 27 where subtracting 26, stopping at 0, leaves 0.
-  if (end - from >= 16) {
-    const char* const last_sixteen = end - 16;
-    const __m128i twenty_six = _mm_set1_epi8(26);
-    while (from <= last_sixteen) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const __m128i below_27 =
-          _mm_cmpeq_epi8(_mm_subs_epu8(bytes, twenty_six), _mm_setzero_si128());
-      for (auto flagged = static_cast<unsigned>(_mm_movemask_epi8(below_27)); flagged != 0;
-           flagged &= flagged - 1) {
-        const char* const candidate = from + std::countr_zero(flagged);
-        if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-      }
-      from += 16;
+  const __m128i twenty_six = _mm_set1_epi8(26);
+  const auto flags_below_27 = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i below_27 = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, twenty_six), _mm_setzero_si128());
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(below_27)));
+  };
+  // The first stop among the flagged bytes from `at`, or nothing.
+  const auto first_stop = [&](const char* at, std::uint64_t flagged) -> const char* {
+    for (; flagged != 0; flagged &= flagged - 1) {
+      const char* const candidate = at + std::countr_zero(flagged);
+      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
     }
+    return nullptr;
+  };
+  while (end - from >= 64) {
+    const std::uint64_t flagged = flags_below_27(from) | flags_below_27(from + 16) << 16 |
+                                  flags_below_27(from + 32) << 32 | flags_below_27(from + 48) << 48;
+    if (const char* const stop = first_stop(from, flagged)) return stop;
+    from += 64;
+  }
+  while (end - from >= 16) {
+    if (const char* const stop = first_stop(from, flags_below_27(from))) return stop;
+    from += 16;
   }
 #endif
   if constexpr (std::endian::native == std::endian::little) {
