@@ -19,25 +19,35 @@ namespace {
 }  // namespace
 
 void read_transactions(Console& console, ChannelTable& channels, TransactionLists& lists) {
-  TransactionReading reading(lists, [&console](std::string_view line, std::string_view message) {
-    report_transaction_error(console, line, message);
-  });
+  // Each line of the file as the channel hands it over, where it lies.
+  class LineReading final : public LineTaker {
+   public:
+    LineReading(Console& console, TransactionLists& lists)
+        : console_(console),
+          reading_(lists, [&console](std::string_view line, std::string_view message) {
+            report_transaction_error(console, line, message);
+          }) {}
+    void take(std::string_view line) override {
+      switch (reading_.take_line(line)) {
+        case LineOutcome::too_many_purchases:
+          end_at_list_limit(console_, "Too many purchases, program maximum is 100");
+        case LineOutcome::too_many_liquidations:
+          end_at_list_limit(console_, "Too many liquidations, program maximum is 100");
+        default:
+          break;
+      }
+    }
+
+   private:
+    Console& console_;
+    TransactionReading reading_;
+  };
   // The lists never outgrow their limits: room for all of it at once, so that they never
-  // move. One line's storage for the whole file, for the lines that cross a block.
+  // move.
   lists.purchases.reserve(transaction_list_limit);
   lists.liquidations.reserve(transaction_list_limit);
-  std::string storage;
-  std::string_view line;
-  while (channels.read_line_unless_at_end(transaction_channel, storage, line)) {
-    switch (reading.take_line(line)) {
-      case LineOutcome::too_many_purchases:
-        end_at_list_limit(console, "Too many purchases, program maximum is 100");
-      case LineOutcome::too_many_liquidations:
-        end_at_list_limit(console, "Too many liquidations, program maximum is 100");
-      default:
-        break;
-    }
-  }
+  LineReading reading(console, lists);
+  channels.read_lines(transaction_channel, reading);
 }
 
 void report_transaction_error(Console& console, std::string_view line, std::string_view message) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/channels/line_taker.h"
+
 namespace lotwright {
 
 enum class ChannelKind { disk_file, host_device, keyboard, screen, console, printer };
@@ -22,15 +24,14 @@ class InputChannel {
   virtual bool at_end() = 0;
   // The next line into `line`, replacing what it held.
   virtual void read_line(std::string& line) = 0;
-  // at_end() and then, unless at the end, the next line, in one call: false at the end,
-  // `line` untouched. `line` is valid until the next read or end test, and shows either `storage`,
-  // which the line was read into, or the channel's own block: a channel that reads lines in bulk
-  // answers both at once and need not copy the line.
-  virtual bool read_line_unless_at_end(std::string& storage, std::string_view& line) {
-    if (at_end()) return false;
-    read_line(storage);
-    line = storage;
-    return true;
+  // Every line from here to the end, handed to `taker` one at a time. A channel that reads
+  // lines in bulk hands each over where it lies.
+  virtual void read_lines(LineTaker& taker) {
+    std::string line;
+    while (!at_end()) {
+      read_line(line);
+      taker.take(line);
+    }
   }
   virtual void close() = 0;
 };

@@ -29,9 +29,7 @@ class FileInput : public InputChannel, private BlockSource {
 
   bool at_end() override { return reader_.at_end(); }
   void read_line(std::string& line) override { reader_.read_line(line); }
-  bool read_line_unless_at_end(std::string& storage, std::string_view& line) override {
-    return reader_.read_line_unless_at_end(storage, line);
-  }
+  void read_lines(LineTaker& taker) override { reader_.read_lines(taker); }
   void close() override {
     open_ = false;
     raise_if_refused(operation(), files_.close(handle_));

@@ -170,6 +170,12 @@ bool LineReader::read_line_unless_at_end(std::string& storage, std::string_view&
   return true;
 }
 
+void LineReader::read_lines(LineTaker& taker) {
+  std::string storage;  // for the lines that do not lie whole in a block
+  std::string_view line;
+  while (read_line_unless_at_end(storage, line)) taker.take(line);
+}
+
 void LineReader::append(std::string& line, const char* from, std::size_t count) {
   count_toward_limit(count);
   line.append(from, count);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/channels/line_taker.h"
+
 namespace lotwright {
 
 inline constexpr std::size_t longest_line = 32766;
@@ -49,13 +51,15 @@ class LineReader {
   // The same into `line`, whose old contents go and whose storage is kept, so that a reader
   // of many lines allocates once for the longest.
   void read_line(std::string& line);
-  // at_end() and then, unless at the end, the next line: false at the end, `line` untouched.
-  // `line` is valid until the next read or end test: it shows the block itself when the line lies
-  // whole in it, so that the common line is never copied, and else `storage`, where it was
-  // gathered.
-  bool read_line_unless_at_end(std::string& storage, std::string_view& line);
+  // Every line from here to the end, handed to `taker` one at a time: a line that lies
+  // whole in the block, the common line, is handed over where it lies, never copied.
+  void read_lines(LineTaker& taker);
 
  private:
+  // at_end() and then, unless at the end, the next line: false at the end. `line` is valid
+  // until the next read or end test: it shows the block itself when the line lies whole in
+  // it, else `storage`, where it was gathered.
+  bool read_line_unless_at_end(std::string& storage, std::string_view& line);
   bool next_available();  // a character stands at position_; false at the end
   void take_line(std::string& line);
   void append(std::string& line, const char* from, std::size_t count);

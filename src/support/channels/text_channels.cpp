@@ -245,11 +245,13 @@ void ChannelTable::read_line(int number, std::string& line) {
   slot.input->read_line(line);
 }
 
-bool ChannelTable::read_line_unless_at_end(int number, std::string& storage,
-                                           std::string_view& line) {
+void ChannelTable::read_lines(int number, LineTaker& taker) {
   Slot& slot = impl_->open_slot(number);
-  if (!slot.input) return channel_at_end(number);  // which fails, as an Output channel does
-  return slot.input->read_line_unless_at_end(storage, line);
+  if (!slot.input) {
+    channel_at_end(number);  // which fails, as it does for every Output channel
+    return;
+  }
+  slot.input->read_lines(taker);
 }
 
 void ChannelTable::write_item(int number, std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/channels/console_device.h"
+#include "support/channels/line_taker.h"
 
 namespace lotwright {
 namespace host {
@@ -33,11 +34,9 @@ class ChannelTable {
   std::string read_line(int number);
   // The same into `line`, replacing what it held and keeping its storage.
   void read_line(int number, std::string& line);
-  // channel_at_end and then, unless at the end, the next line, in one call: false at the
-  // end, `line` untouched. Fails as whichever of the two would have failed. `line` is valid
-  // until the channel is next read, tested for its end or closed: it shows `storage` or the
-  // channel's own block.
-  bool read_line_unless_at_end(int number, std::string& storage, std::string_view& line);
+  // Every line from here to the end, handed to `taker` one at a time: as channel_at_end
+  // and read_line would give them, failing as they would.
+  void read_lines(int number, LineTaker& taker);
 
   void write_item(int number, std::string_view text);  // ends the line first if it won't fit
   void write_chars(int number, std::string_view text);

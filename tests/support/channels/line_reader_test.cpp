@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fakes/fake_channels.h"
@@ -181,8 +182,15 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnRandomFiles) {
   }
 }
 
+// What takes every line it is handed, as it is handed over.
+class LineList final : public LineTaker {
+ public:
+  void take(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
 // Long runs of text, so that whole lines lie in a block as often as they cross one, in
-// blocks of any record length; read by the end test and the read, or by both in one call.
+// blocks of any record length; read by the end test and the read, or all at once.
 TEST(LineReadingTest, AgreesWithTheCharacterRulesOnLongLinesInBlocksOfAnySize) {
   constexpr int files = testing::sweep_size(3000, 300);
   const std::string stops = std::string("\t\x1F\r\n\0\x1A", 6);
@@ -204,22 +212,21 @@ TEST(LineReadingTest, AgreesWithTheCharacterRulesOnLongLinesInBlocksOfAnySize) {
     ChannelRig rig;
     rig.files.add_file("/home/user/t.txt", contents);
     rig.channels.open_channel("t.txt", 1, ChannelMode::input, record_length);
-    std::string storage;
-    std::string_view line;
+    if (file % 2 == 0) {
+      LineList taken;
+      rig.channels.read_lines(1, taken);
+      std::vector<std::string> expected;
+      while (const auto next = model.read_line()) expected.push_back(*next);
+      ASSERT_EQ(taken.lines, expected) << "file " << file << ", record length " << record_length;
+      continue;
+    }
+    std::string line;
     for (;;) {
       const bool at_end = model.at_end();
       const auto expected = model.read_line();
-      if (file % 2 == 0) {
-        ASSERT_EQ(rig.channels.read_line_unless_at_end(1, storage, line), !at_end)
-            << "file " << file;
-      } else {
-        ASSERT_EQ(rig.channels.channel_at_end(1), at_end) << "file " << file;
-        if (!at_end) {
-          rig.channels.read_line(1, storage);
-          line = storage;
-        }
-      }
+      ASSERT_EQ(rig.channels.channel_at_end(1), at_end) << "file " << file;
       if (!expected) break;
+      rig.channels.read_line(1, line);
       ASSERT_EQ(line, *expected) << "file " << file << ", record length " << record_length;
     }
   }

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fakes/fake_channels.h"
 
@@ -651,26 +653,34 @@ TEST(TextChannelsTest, TheEndTestAndWrongDirectionsFailByKind) {
   }
 }
 
-// The end test and the read in one call fail as the end test does, and read as the two do.
-TEST(TextChannelsTest, TheReadUnlessAtTheEndFailsAsTheEndTest) {
+// What takes every line it is handed, in order.
+class LineList final : public LineTaker {
+ public:
+  void take(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+// The reading of every line fails as the end test does, and reads as the end test and the
+// read do.
+TEST(TextChannelsTest, TheReadingOfEveryLineFailsAsTheEndTest) {
   ChannelRig rig;
   open_one_of_each_kind(rig, "A\r\nB");
-  std::string storage;
-  std::string_view line = "kept";
   for (const int number : {2, 3, 4, 5, 6, 7, 9, 0, 256}) {
-    EXPECT_EQ(failure_of([&] { rig.channels.read_line_unless_at_end(number, storage, line); }),
+    LineList taken;
+    EXPECT_EQ(failure_of([&] { rig.channels.read_lines(number, taken); }),
               failure_of([&] { rig.channels.channel_at_end(number); }))
         << number;
-    EXPECT_EQ(line, "kept") << number;
+    EXPECT_TRUE(taken.lines.empty()) << number;
   }
-  EXPECT_FALSE(rig.channels.read_line_unless_at_end(8, storage, line));
-  EXPECT_EQ(line, "kept");
-  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, storage, line));
-  EXPECT_EQ(line, "A");
-  ASSERT_TRUE(rig.channels.read_line_unless_at_end(1, storage, line));
-  EXPECT_EQ(line, "B");
-  EXPECT_FALSE(rig.channels.read_line_unless_at_end(1, storage, line));
-  EXPECT_EQ(line, "B");
+  LineList null_device;
+  rig.channels.read_lines(8, null_device);
+  EXPECT_TRUE(null_device.lines.empty());
+  LineList file;
+  rig.channels.read_lines(1, file);
+  EXPECT_EQ(file.lines, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(rig.channels.channel_at_end(1));
+  rig.channels.read_lines(1, file);  // at the end: nothing more
+  EXPECT_EQ(file.lines.size(), 2u);
 }
 
 TEST(TextChannelsTest, ClosingFreesTheNumberAndIgnoresNumbersNotOpen) {
