@@ -5,7 +5,7 @@ purchases and 100 sales, all matched), as installed and as the linker wrote it, 
 then ignored, comment lines that hold no numbers and trade lines whose three numbers are
 read and checked, beside `dd bs=512` reading the same file, which is the ceiling for reading
 in blocks of 512 bytes. Prints wall time, CPU time and peak memory of each, and the ratios to
-the baselines. Never fails on figures.
+the baselines. Every run is on the same CPU. Never fails on figures.
 
 The whole run has a second baseline, bench/io_floor of the same build: the run's system calls
 with no work between them (the answers, the transaction file, the screen's lines, the report
@@ -181,7 +181,17 @@ def large_file(directory, name, text_line, description):
     os.remove(path)
 
 
+def run_on_one_cpu():
+    """Every run from here on, on one CPU (the last this process may use), which the runs
+    inherit: a run that the scheduler moves to another CPU starts there with cold caches,
+    which moved single figures by a tenth and more. Returns the CPU."""
+    cpu = max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    return cpu
+
+
 def main():
+    print(f"every run on CPU {run_on_one_cpu()}")
     directory = tempfile.mkdtemp(prefix="lotwright-bench-", dir=os.environ.get("LOTWRIGHT_BENCH_DIR"))
     try:
         with open(os.path.join(directory, "largest.txt"), "wb") as f:
