@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,13 +34,19 @@ class DateText {
   constexpr std::string_view view() const noexcept { return *this; }
   constexpr std::size_t size() const noexcept { return size_; }
 
-  // The characters past the size are always zero bytes, so equal dates are equal values.
-  // Against a string_view, compare view(): both conversions would fit.
-  friend constexpr bool operator==(const DateText&, const DateText&) = default;
+  // The characters past the size are always zero bytes, so equal dates are equal values,
+  // eight bytes compared as one number. Against a string_view, compare view(): both
+  // conversions would fit.
+  friend constexpr bool operator==(const DateText& a, const DateText& b) noexcept {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
 
  private:
   std::array<char, capacity> chars_{};
   std::uint8_t size_ = 0;
+  std::uint8_t always_zero_ = 0;  // makes the eight bytes
 };
+
+static_assert(sizeof(DateText) == sizeof(std::uint64_t));
 
 }  // namespace lotwright

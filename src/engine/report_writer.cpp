@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/date_text.h"
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
 #include "support/channels/upper_case.h"
@@ -90,8 +91,8 @@ class ReportRun {
         print_subtotal();
         last_sold_ = row.sold;
       }
-      const std::string_view year = row.sold.view().substr(0, 2);
-      if (year != last_year_.view()) {
+      const DateText year = row.sold.view().substr(0, 2);
+      if (year != last_year_) {
         print_year_total();
         last_year_ = year;
       }
