@@ -56,6 +56,11 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
   return answer;
 }
 
+// The year of a sale date, which groups the rows under the year totals.
+std::string_view year_of(const DateText& sold) {
+  return sold.view().substr(0, 2);
+}
+
 // One report run over channel 2, across both tables: the grouping state of the table being
 // written, the three totals, and the paging of the destination, whose line count and page
 // carry from one table to the next.
@@ -83,18 +88,14 @@ class ReportRun {
     // row 1 opens with no subtotal for a date outside it.
     const bool has_rows = range.first >= 1 && range.last >= range.first;
     last_sold_ = has_rows ? table.rows[static_cast<std::size_t>(range.first - 1)].sold : "";
-    last_year_ = last_sold_.view().substr(0, 2);
 
     for (int number = range.first; number <= range.last; ++number) {
       const GainRow& row = table.rows[static_cast<std::size_t>(number - 1)];
+      // The year is the first two characters of the sale date, so it changes only with it.
       if (row.sold != last_sold_) {
         print_subtotal();
+        if (year_of(row.sold) != year_of(last_sold_)) print_year_total();
         last_sold_ = row.sold;
-      }
-      const DateText year = row.sold.view().substr(0, 2);
-      if (year != last_year_) {
-        print_year_total();
-        last_year_ = year;
       }
       page_check();
       {
@@ -164,7 +165,7 @@ class ReportRun {
     const TotalsBlock printed = year_.rounded();
     page_check();
     channels_.write_line(report_channel, total_rule);
-    write_totals(year_total_line_, last_year_.view(), printed);
+    write_totals(year_total_line_, year_of(last_sold_), printed);
     channels_.write_line(report_channel, spacer);
     year_ = TotalsBlock{};
     count_lines(3);
@@ -214,8 +215,7 @@ class ReportRun {
   std::int16_t line_counter_;
   bool page_started_ = false;
   std::string page_header_;
-  DateText last_sold_;
-  DateText last_year_;  // its first two characters
+  DateText last_sold_;  // its first two characters are the year of the rows
   TotalsBlock subtotal_;
   TotalsBlock year_;
   TotalsBlock grand_;
