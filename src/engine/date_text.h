@@ -19,32 +19,35 @@ class DateText {
 
   constexpr DateText() = default;
   // Implicit: a date is made from its columns. A longer text keeps its first six.
-  constexpr DateText(std::string_view text) noexcept
-      : size_(static_cast<std::uint8_t>(std::min(text.size(), capacity))) {
-    if (size_ == capacity) {
-      std::copy_n(text.data(), capacity, chars_.data());  // every date of a file: one move
+  constexpr DateText(std::string_view text) noexcept {
+    const std::size_t size = std::min(text.size(), capacity);
+    if (size == capacity) {
+      std::copy_n(text.data(), capacity, bytes_.data());  // every date of a file: one move
     } else {
-      for (std::size_t i = 0; i < size_; ++i) chars_[i] = text[i];
+      for (std::size_t i = 0; i < size; ++i) bytes_[i] = text[i];
     }
+    bytes_[size_byte] = static_cast<char>(size);
   }
   constexpr DateText(const char* text) noexcept : DateText(std::string_view(text)) {}
   DateText(const std::string& text) noexcept : DateText(std::string_view(text)) {}
 
-  constexpr operator std::string_view() const noexcept { return {chars_.data(), size_}; }
+  constexpr operator std::string_view() const noexcept { return {bytes_.data(), size()}; }
   constexpr std::string_view view() const noexcept { return *this; }
-  constexpr std::size_t size() const noexcept { return size_; }
+  constexpr std::size_t size() const noexcept {
+    return static_cast<unsigned char>(bytes_[size_byte]);
+  }
 
-  // The characters past the size are always zero bytes, so equal dates are equal values,
-  // eight bytes compared as one number. Against a string_view, compare view(): both
-  // conversions would fit.
+  // The bytes past the characters are always zero, so equal dates are equal values, eight
+  // bytes compared as one number. Against a string_view, compare view(): both conversions
+  // would fit.
   friend constexpr bool operator==(const DateText& a, const DateText& b) noexcept {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return std::bit_cast<std::uint64_t>(a.bytes_) == std::bit_cast<std::uint64_t>(b.bytes_);
   }
 
  private:
-  std::array<char, capacity> chars_{};
-  std::uint8_t size_ = 0;
-  std::uint8_t always_zero_ = 0;  // makes the eight bytes
+  static constexpr std::size_t size_byte = capacity;
+  // The characters, then their count, then a zero byte.
+  std::array<char, 8> bytes_{};
 };
 
 static_assert(sizeof(DateText) == sizeof(std::uint64_t));
