@@ -1,7 +1,6 @@
 #include "engine/transaction_reading.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/transaction_line.h"
 #include "support/numbers/thresholds.h"

@@ -4,6 +4,7 @@
 
 #include "engine/dialogue_conventions.h"
 #include "engine/transaction_reading.h"
+#include "support/channels/line_taker.h"
 #include "support/console/value_answers.h"
 #include "support/program_end.h"
 
