@@ -10,7 +10,8 @@ namespace lotwright {
 class LineTaker {
  public:
   // The next line, without its line end; valid during this call only. A failure raised
-  // here ends the reading and passes to the reader's caller.
+  // here ends the reading and passes to the reader's caller; the channel being read stays
+  // open meanwhile, and a taker never closes it.
   virtual void take(std::string_view line) = 0;
 
  protected:
