@@ -29,7 +29,6 @@ std::optional<ColumnLayout::Column> ColumnLayout::column_of(const TemplateField&
   const int decimals = field.has_point ? field.decimals : 0;
   if (!plain || decimals > 3) return std::nullopt;
   column.decimals = static_cast<std::uint8_t>(decimals);
-  column.unit = power_of_ten_or_most(column.decimals);
   // A number fills at most the positions: its integer digits, and a minus in front of them.
   for (const bool negative : {false, true}) {
     const int room = field.positions - (negative ? 1 : 0);

@@ -49,7 +49,6 @@ class ColumnLayout {
     std::uint8_t decimals = 0;                     // number: 0 to 3, 0 without a point
     std::uint16_t start = 0;                       // its first character in the line
     std::uint16_t end = 0;                         // one past its last
-    std::uint64_t unit = 1;                        // number: 10^decimals
     std::array<std::uint64_t, 2> integer_limit{};  // integer parts below [negative] fit
     std::array<bool, 2> zero_before_point{};       // an integer part 0 shows "0" [negative]
   };
@@ -172,7 +171,9 @@ inline void ColumnLine::number(double x, NumberWidth width) {
       // front.
       char* at = line_.data() + column.end;
       if (column.has_point) {
-        at = write_decimals_before(at, kept - integer_part * column.unit, column.decimals);
+        const std::uint64_t fraction =
+            kept - integer_part * integer_powers_of_ten[column.decimals & 3];
+        at = write_decimals_before(at, fraction, column.decimals);
         *--at = '.';
       }
       if (integer_part != 0) {
