@@ -10,7 +10,9 @@ the baselines. Every run is on the same CPU. Never fails on figures.
 The whole run has a second baseline, bench/io_floor of the same build: the run's system calls
 with no work between them (the answers, the transaction file, the screen's lines, the report
 cut and written in blocks of 512 bytes). What the file system does for the report depends on
-the file system, which is printed: LOTWRIGHT_BENCH_DIR chooses the folder the runs work in."""
+the file system, which is printed: LOTWRIGHT_BENCH_DIR chooses the folder the runs work in.
+Two more runs, taking turns with the others, divide the whole run's cost: --version (start-up
+and exit) and the same answers with a year limit that leaves the report no row."""
 
 import os
 import resource
@@ -101,13 +103,14 @@ def cpu_of_run(argv, keys_path):
     return usage.ru_utime + usage.ru_stime
 
 
-def alternated_runs(commands, keys_path, runs):
-    """`runs` CPU times of each command, the commands taking turns run by run, so that what
-    the machine does meanwhile falls on all of them alike."""
+def alternated_runs(commands, runs):
+    """`runs` CPU times of each command, given as its argv and the file of its answers, the
+    commands taking turns run by run, so that what the machine does meanwhile falls on all of
+    them alike."""
     times = [[] for _ in commands]
     for _ in range(runs):
-        for command, taken in zip(commands, times):
-            taken.append(cpu_of_run(command, keys_path))
+        for (argv, keys_path), taken in zip(commands, times):
+            taken.append(cpu_of_run(argv, keys_path))
     return times
 
 
@@ -197,6 +200,10 @@ def main():
         with open(os.path.join(directory, "largest.txt"), "wb") as f:
             f.write(largest_input())
         keys = b"\rlargest.txt\rN\rreport.txt\rBENCH\r"
+        # The same run up to the report, whose year limit leaves it no row: its own report
+        # file (REPORT.TXT, which the other runs cut, stays full) is opened and cut, and
+        # nothing is written to it.
+        keys_without_rows = b"\rlargest.txt\rY\r1999\rempty.txt\rBENCH\r"
         runs = [measure(directory, keys) for _ in range(20)]
         best = min(runs, key=lambda r: r[1])
         print(f"largest input (100 purchases, 100 sales): best of 20: wall {best[0] * 1000:.2f} ms, "
@@ -212,6 +219,9 @@ def main():
         keys_path = os.path.join(directory, "keys.txt")
         with open(keys_path, "wb") as f:
             f.write(keys)
+        keys_without_rows_path = os.path.join(directory, "keys_without_rows.txt")
+        with open(keys_without_rows_path, "wb") as f:
+            f.write(keys_without_rows)
         # What the program wrote to standard output, for the input-and-output floor.
         screen_path = os.path.join(directory, "screen.txt")
         with open(keys_path, "rb") as answers, open(screen_path, "wb") as screen:
@@ -221,8 +231,13 @@ def main():
         installed = installed_copy(BINARY)
         try:
             os.chdir(directory)
-            commands = [[installed], ["/bin/true"], [BINARY]] + ([io_floor] if has_io_floor else [])
-            ours, floor, as_linked, *rest = alternated_runs(commands, keys_path, WHOLE_RUNS)
+            commands = [([installed], keys_path), (["/bin/true"], keys_path),
+                        ([BINARY], keys_path), ([installed, "--version"], keys_path),
+                        ([installed], keys_without_rows_path)]
+            if has_io_floor:
+                commands.append((io_floor, keys_path))
+            ours, floor, as_linked, start_and_exit, without_rows, *rest = alternated_runs(
+                commands, WHOLE_RUNS)
         finally:
             shutil.rmtree(os.path.dirname(installed), ignore_errors=True)
         io = rest[0] if rest else []
@@ -239,6 +254,15 @@ def main():
         linked_median = statistics.median(as_linked)
         print(f"  the build's own file, as the linker wrote it: {linked_median * 1000:.2f} ms, "
               f"{linked_median / floor_median:.2f} of the floor")
+        # Where the run's cost lies, in parts of the floor: start-up and exit (--version), the
+        # dialogue, reading and matching up to an empty report, and the report's rows.
+        start_median = statistics.median(start_and_exit)
+        without_rows_median = statistics.median(without_rows)
+        print(f"  in parts of the floor: start-up and exit (--version) "
+              f"{start_median / floor_median:.2f}; the dialogue, the reading and the matching "
+              f"up to a report of no row {(without_rows_median - start_median) / floor_median:.2f}; "
+              f"the report's {details} rows and their totals "
+              f"{(ours_median - without_rows_median) / floor_median:.2f}")
         if has_io_floor:
             io_median = statistics.median(io)
             print(f"  the same input and output alone (bench/io_floor, report on "
