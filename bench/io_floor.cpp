@@ -1,9 +1,9 @@
 // The system calls of a whole run and nothing else: the answers read from standard input
 // as the program reads a file there (256 bytes at a time), the transaction file read in
-// blocks of 512 bytes, the screen's lines
-// written one by one, the report file cut to length 0 (or made) and written in blocks of
-// 512 bytes. Its CPU time is the floor of a run that does the program's input and output
-// with no work between them; it links the C library alone, as /bin/true does.
+// blocks of 512 bytes, the screen's lines written one by one, the report file cut to
+// length 0 (or made) and written in blocks of 512 bytes. Its CPU time is the floor of a run
+// that does the program's input and output with no work between them; it links the C
+// library alone, as /bin/true does.
 //
 //   io_floor TRANSACTION_FILE SCREEN_TEXT REPORT_FILE REPORT_BYTES < ANSWERS
 //

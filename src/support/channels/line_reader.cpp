@@ -116,12 +116,6 @@ bool LineReader::at_end() {
   return !next_available();
 }
 
-std::string LineReader::read_line() {
-  std::string line;
-  read_line(line);
-  return line;
-}
-
 void LineReader::read_line(std::string& line) {
   std::string_view view;
   if (!read_line_unless_at_end(line, view)) throw RunFailure(FailureNumber::input_past_end_of_file);

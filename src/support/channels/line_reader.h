@@ -44,12 +44,11 @@ class LineReader {
 
   // Whether no further character can be read; reads ahead without taking anything.
   bool at_end();
-  // The next line without its line end. Fails with "Input past end of file" at the end,
-  // "Illegal function call" once 32,767 bytes have been read into the line (so a source of
-  // nothing but NULs ends too), and "Out of string space" when memory runs out.
-  std::string read_line();
-  // The same into `line`, whose old contents go and whose storage is kept, so that a reader
-  // of many lines allocates once for the longest.
+  // The next line without its line end, into `line`, whose old contents go and whose
+  // storage is kept, so that a reader of many lines allocates once for the longest. Fails
+  // with "Input past end of file" at the end, "Illegal function call" once 32,767 bytes have
+  // been read into the line (so a source of nothing but NULs ends too), and "Out of string
+  // space" when memory runs out.
   void read_line(std::string& line);
   // Every line from here to the end, handed to `taker` one at a time: a line that lies
   // whole in the block, the common line, is handed over where it lies, never copied.
