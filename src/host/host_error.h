@@ -12,6 +12,7 @@ enum class HostError : std::uint8_t {
   missing_file,       // the last name of the path does not exist
   missing_directory,  // a directory of the path does not exist or is not a directory
   is_directory,       // the name is a directory where a file was wanted
+  not_a_file,         // the name is a device, pipe or socket where a disk file was wanted
   access_refused,     // permissions forbid the operation
   locked,             // another program holds or locks the file or device
   own_descriptor,     // the name reaches a file the program holds for itself (/dev/fd/N)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "host/own_descriptors.h"
+#include "host/system_errors.h"
 #include "host/write_signals.h"
 
 namespace lotwright::host {
@@ -34,76 +35,10 @@ bool is_stream(mode_t mode) {
   return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
-// Errors of the medium and of devices, the same for every operation.
-HostError device_error_of(int error) {
-  switch (error) {
-    case EROFS:
-      return HostError::write_protected;
-    case ENXIO:
-    case ENODEV:
-      return HostError::unit_unknown;
-    case ETIMEDOUT:
-    case ENOMEDIUM:
-      return HostError::not_ready;
-    case EMEDIUMTYPE:
-      return HostError::medium_unknown;
-    case EBUSY:
-    case ETXTBSY:
-      return HostError::locked;
-    default:
-      return HostError::device_error;
-  }
-}
-
-HostError open_error_of(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT:
-      // The host says the same for a missing file and a missing directory above it.
-      return is_directory(parent_of(path)) ? HostError::missing_file : HostError::missing_directory;
-    case ENOTDIR:
-      return HostError::missing_directory;
-    case EISDIR:
-      return HostError::is_directory;
-    case EACCES:
-    case EPERM:
-      return HostError::access_refused;
-    case EMFILE:
-    case ENFILE:
-      return HostError::no_free_handle;
-    case ENOSPC:
-    case EDQUOT:
-      return HostError::directory_full;
-    case EAGAIN:
-      return HostError::locked;
-    case ENAMETOOLONG:
-    case ELOOP:
-    case ENOMEM:
-    case EINVAL:
-      return HostError::other;
-    default:
-      return device_error_of(error);
-  }
-}
-
-// Errors of a read or a write on an open handle. On a device "would block" means not
-// ready; on a disk file only a lock can make it.
-HostError transfer_error_of(int error, bool device) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return HostError::no_space;
-    case EACCES:
-    case EPERM:
-    case EBADF:
-    case EISDIR:
-    case EINVAL:
-      return HostError::access_refused;
-    case EAGAIN:
-      return device ? HostError::not_ready : HostError::locked;
-    default:
-      return device_error_of(error);
-  }
+HostError open_path_error_of(int error, const std::string& path) {
+  // The host says the same for a missing file and a missing directory above it.
+  if (error == ENOENT && !is_directory(parent_of(path))) return HostError::missing_directory;
+  return open_error_of(error);
 }
 
 bool handle_is_device(int fd) {
@@ -116,7 +51,7 @@ OpenResult open_path(const std::string& path, int flags) {
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return {open_error_of(errno, path), {}, false};
+  if (fd < 0) return {open_path_error_of(errno, path), {}, false};
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
@@ -193,7 +128,7 @@ HostError PosixFileSystem::create_file(const std::string& path) {
   if (fd < 0) {
     // Another program made it first: it exists now, which is all that was asked.
     if (errno == EEXIST) return HostError::none;
-    return open_error_of(errno, path);
+    return open_path_error_of(errno, path);
   }
   ::close(fd);
   return HostError::none;

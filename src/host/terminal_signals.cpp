@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "host/signal_endings.h"
 #include "host/terminal_sequences.h"
 
 namespace lotwright::host::terminal_signals {
@@ -37,15 +38,11 @@ SignalState state;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
 
-// Signals that end the program: the terminal is restored, then the signal is raised again
-// with its default action. SIGPIPE and SIGXFSZ end it in the same way from the handler
-// that tells them apart from those of a reported write (write_signals.h).
-constexpr std::array<int, 6> ending_signals = {SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
-// The same for the signals of a crash or a limit reached (a fault of the program, abort,
-// the CPU-time limit); their handler runs on a stack of its own, so that even a stack
-// overflow restores the terminal.
-constexpr std::array<int, 7> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                                              SIGABRT, SIGSYS, SIGXCPU};
+// The signals that end the program restore the terminal on the way (signal_endings.h);
+// SIGPIPE and SIGXFSZ end it in the same way from the handler that tells them apart from
+// those of a reported write (write_signals.h).
+using signal_endings::crash_signals;
+using signal_endings::ending_signals;
 static_assert(1 + ending_signals.size() + crash_signals.size() + 3 <=
                   std::tuple_size_v<decltype(SignalState::installed)>,
               "room for SIGINT, the ending and crash signals, SIGTSTP, SIGCONT and SIGWINCH");
@@ -97,16 +94,6 @@ void on_interrupt(int) {
   state.interrupt_pending.store(true);
   wake();
   errno = saved_errno;
-}
-
-void on_ending_signal(int signal) {
-  if (state.active.exchange(false)) {
-    write_restore_bytes();
-    restore_termios();
-  }
-  set_default_action(signal);
-  // Blocked while this handler runs: delivered, with the default action, when it returns.
-  ::raise(signal);
 }
 
 // The program runs again after a stop, or after a stop that never came: raw mode back and
@@ -219,9 +206,9 @@ void start(const SignalTargets& targets) {
 
   install(SIGINT, on_interrupt);
   if (something_to_restore) {
-    for (const int signal : ending_signals) install(signal, on_ending_signal);
+    for (const int signal : ending_signals) install(signal, signal_endings::end_by);
     set_crash_stack();
-    for (const int signal : crash_signals) install(signal, on_ending_signal, SA_ONSTACK);
+    for (const int signal : crash_signals) install(signal, signal_endings::end_by, SA_ONSTACK);
     install(SIGTSTP, on_stop);
     install(SIGCONT, on_continue);
   }

@@ -6,7 +6,7 @@
 #include <array>
 #include <atomic>
 
-#include "host/terminal_signals.h"
+#include "host/signal_endings.h"
 
 namespace lotwright::host::write_signals {
 namespace {
@@ -26,13 +26,7 @@ bool raised_by_own_write(const siginfo_t& info) {
 
 void on_write_signal(int signal, siginfo_t* info, void*) {
   if (reported_writes.load() > 0 && raised_by_own_write(*info)) return;
-  terminal_signals::restore();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signal, &action, nullptr);
-  // Blocked while this handler runs: delivered, with the default action, when it returns.
-  ::raise(signal);
+  signal_endings::end_by(signal);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace lotwright::host::write_signals {
 // Takes both signals over, once, before the first write. One that a write under
 // ReportedWrites raises is passed over, and the write fails for its caller to report; any
 // other (a write whose failure nobody reports, a signal sent from outside) ends the
-// program as the signal's default action does, after the terminal is restored. A signal
+// program as the signal's default action does, after the terminal is restored and the
+// temporary files are removed (signal_endings.h). A signal
 // ignored when the program started stays ignored, also for the programs it starts; those
 // find the others at their default action, as every caught signal is after an exec.
 void take_over() noexcept;

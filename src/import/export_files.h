@@ -1,12 +1,13 @@
 // The files of a run: the export read whole, and the transaction file written whole or not
-// at all. The file is first written under a temporary name in its own folder and then
-// renamed over its name, so that a run that fails leaves no half-written file and never
-// changes a file that was there.
+// at all, through the host's file replacement: a run that fails, or that a signal ends,
+// leaves no half-written file and never changes a file that was there.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/file_replacement.h"
 
 namespace lotwright::importer {
 
@@ -17,10 +18,11 @@ struct FileContent {
 
 FileContent read_whole_file(const std::string& path);
 
-// Replaces the file at `path` (or the file a link there leads to) with `bytes`, keeping the
-// permissions of the file it replaces; nothing, or what went wrong. A path that is the export
-// itself, or that names something other than a file (a folder, a device), is refused.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes,
-                                        const std::string& export_path);
+// Replaces the file at `path` (or the file a link there leads to, or would lead to) with
+// `bytes`; nothing, or what went wrong, for the message that names the path. A path that
+// is the export itself, or that names something other than a file (a folder, a device),
+// is refused.
+std::optional<std::string> replace_file(host::FileReplacer& replacer, const std::string& path,
+                                        std::string_view bytes, const std::string& export_path);
 
 }  // namespace lotwright::importer

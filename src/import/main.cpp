@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/posix_file_replacement.h"
 #include "host/write_signals.h"
 #include "import/export_conversion.h"
 #include "import/export_files.h"
@@ -55,8 +56,9 @@ int run(const lotwright::importer::ImportRequest& request) {
     return problem_status;
   }
   if (request.output_path) {
-    const auto problem =
-        replace_file(*request.output_path, conversion.transaction_file, request.export_path);
+    lotwright::host::PosixFileReplacer replacer;
+    const auto problem = replace_file(replacer, *request.output_path, conversion.transaction_file,
+                                      request.export_path);
     if (problem) {
       write_error("lotwright-import: " + *request.output_path + ": " + *problem + "\n");
       return problem_status;

@@ -7,6 +7,7 @@ status that says what kind of end it was."""
 import os
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import unittest
@@ -178,6 +179,82 @@ class WrittenWholeOrNotAtAll(ImportTestCase):
         self.assertEqual(run.returncode, 1)
         self.assertEqual(run.stderr, b"lotwright-import: new.txt: cannot be written: File too large\n")
         self.assertEqual(sorted(os.listdir(self.directory)), ["bad.csv", "good.csv"])
+
+    def test_a_dangling_link_leads_to_the_new_file_and_stays(self):
+        os.mkdir(os.path.join(self.directory, "made"))
+        os.symlink("made/new.txt", os.path.join(self.directory, "link.txt"))
+        os.symlink("link.txt", os.path.join(self.directory, "chain.txt"))
+        run = self.run_import("good.csv", "-o", "chain.txt")
+        self.assertEqual((run.returncode, run.stderr), (0, b""))
+        for link in ("link.txt", "chain.txt"):
+            self.assertTrue(os.path.islink(os.path.join(self.directory, link)), link)
+        self.assertTrue(self.read("made/new.txt").startswith(GUIDE + CRLF))
+        self.assertEqual(os.listdir(os.path.join(self.directory, "made")), ["new.txt"])
+        # A link that leads round in a circle leads to no file at all.
+        os.symlink("loop.txt", os.path.join(self.directory, "loop.txt"))
+        run = self.run_import("good.csv", "-o", "loop.txt")
+        self.assertEqual((run.returncode, run.stderr),
+                         (1, b"lotwright-import: loop.txt: cannot be written: Too many levels of "
+                             b"symbolic links\n"))
+
+    def test_a_long_name_keeps_its_temporary_name_within_the_limit(self):
+        # Names too long for the temporary name to add its 22 bytes, up to the longest a
+        # name may be, of characters of two bytes each where they fit.
+        longest = os.pathconf(self.directory, "PC_NAME_MAX")
+        for length in (longest - 21, longest - 1, longest):
+            name = "\u00e9" * ((length - 4) // 2) + "x" * ((length - 4) % 2) + ".txt"
+            with self.subTest(length=len(name.encode())):
+                run = self.run_import("good.csv", "-o", name)
+                self.assertEqual((run.returncode, run.stderr), (0, b""))
+                self.assertTrue(self.read(name).startswith(GUIDE + CRLF))
+                os.remove(os.path.join(self.directory, name))
+        too_long = "x" * (longest + 1)
+        run = self.run_import("good.csv", "-o", too_long)
+        self.assertEqual((run.returncode, run.stderr),
+                         (1, b"lotwright-import: " + too_long.encode()
+                             + b": cannot be written: File name too long\n"))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["bad.csv", "good.csv"])
+
+    def test_a_signal_that_ends_the_run_leaves_no_temporary_file(self):
+        # A big export, so that the new file takes a while to write; the run is stopped while
+        # its temporary file is there, sent the signal, and continued.
+        rows = b"2024-01-02,10,5,50\n" * 300000
+        self.write_file("big.csv", b"Date,Shares,Price,Amount\n" + rows)
+        for ending in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE):
+            with self.subTest(ending.name):
+                self.assertTrue(self.ended_while_writing(ending),
+                                "the run never stood still with its temporary file")
+                self.assertEqual(sorted(os.listdir(self.directory)),
+                                 ["bad.csv", "big.csv", "good.csv"])
+            for left in os.listdir(self.directory):  # so that each signal is judged alone
+                if left.startswith(".new.txt.new-"):
+                    os.remove(os.path.join(self.directory, left))
+
+    def ended_while_writing(self, ending):
+        """Runs the import of big.csv until it is caught while its temporary file is there,
+        then ends it by `ending`; whether it was caught."""
+        for _ in range(20):
+            run = subprocess.Popen([IMPORT_BINARY, "big.csv", "-o", "new.txt"], cwd=self.directory,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+            caught = False
+            while run.poll() is None and not caught:
+                if any(name.startswith(".new.txt.new-") for name in os.listdir(self.directory)):
+                    run.send_signal(signal.SIGSTOP)
+                    caught = any(name.startswith(".new.txt.new-")
+                                 for name in os.listdir(self.directory))
+                    if not caught:
+                        run.send_signal(signal.SIGCONT)
+            if caught:
+                run.send_signal(ending)
+                run.send_signal(signal.SIGCONT)
+            _, errors = run.communicate(timeout=30)
+            if caught:
+                self.assertEqual((run.returncode, errors), (-ending, b""))
+                return True
+            self.assertEqual(run.returncode, 0, errors)
+            os.remove(os.path.join(self.directory, "new.txt"))
+        return False
 
     def test_an_export_that_cannot_be_read_is_named_with_the_systems_reason(self):
         os.mkdir(os.path.join(self.directory, "folder"))
