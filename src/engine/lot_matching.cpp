@@ -11,7 +11,7 @@ namespace {
 
 // Holding period as (months * 100 + days), months counted across the years by moving the
 // purchase date forward a year at a time, so across 1999-2000 too (99 to 100). 1200 is
-// exactly 12 months; 1199 is one day short.
+// exactly 12 months, a sale on the anniversary of its purchase; 1201 is one day more.
 int holding_value(const DateParts& bought, const DateParts& sold) {
   int year = bought.year;
   int month = bought.month;
@@ -22,10 +22,12 @@ int holding_value(const DateParts& bought, const DateParts& sold) {
   return (sold.month - month) * 100 - bought.day + sold.day;
 }
 
-// Long term: 12 months or more, or 6 months or more for a purchase year (as read, before
-// the holding loop moves it) before 88; a purchase of 2005, year 105, is not one.
+// Long term: held more than 12 months, or more than 6 months for a purchase year (as read,
+// before the holding loop moves it) before 88; a purchase of 2005, year 105, is not one.
+// The holding starts the day after the purchase, so a sale on the anniversary has held
+// exactly the period, and is short term.
 bool is_long_term(int holding, int bought_year) {
-  return holding >= 1200 || (holding >= 600 && bought_year < 88);
+  return holding > 1200 || (holding > 600 && bought_year < 88);
 }
 
 }  // namespace

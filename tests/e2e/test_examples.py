@@ -83,11 +83,12 @@ HAND_CHECKED_LINES = {
         b"    Grand Total      300.000      7865.00      6330.00       1535.00",
     ],
     "osprey-report.txt": [
-        # Bought 991215, sold 001214: one day short of 12 months across 2000, short term;
-        # 50 x 30.00 = 1500.00.
-        b"991215    001214      50.000      2240.00      1500.00        740.00",
-        # Sold 001215: 12 months exactly, long term; the rest of the lot, 3010.00 - 1500.00.
-        b"991215    001215      50.000      2290.00      1510.00        780.00",
+        # Bought 991215, sold 001215: on the anniversary, exactly 12 months across 2000, not
+        # more: short term; 50 x 30.00 = 1500.00.
+        b"991215    001215      50.000      2240.00      1500.00        740.00",
+        # Sold 001216: a day more than 12 months, long term; the rest of the lot,
+        # 3010.00 - 1500.00.
+        b"991215    001216      50.000      2290.00      1510.00        780.00",
         # Sold 000105, after 991215 in the file and in date order: the last 40 shares of
         # 980302 cost 2512.50 - 60 x 25.00 = 1012.50 and bring 40 x 44.00 = 1760.00.
         b"980302    000105      40.000      1760.00      1012.50        747.50",

@@ -139,25 +139,33 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
     bool long_term;
   };
   const Case cases[] = {
-      {"850601", "851202", true},   // 601, bought before 88: six months suffice
+      {"850601", "851202", true},   // 601, bought before 88: more than six months
+      {"850601", "851201", false},  // 600: exactly six months, the anniversary of six months
       {"880601", "881202", false},  // 601, bought in 88: twelve months needed
-      {"860115", "870115", true},   // 1200: exactly twelve months
-      {"880115", "890115", true},   // 1200
+      {"860115", "870115", true},   // 1200, bought before 88: the six months are more than passed
+      {"880115", "890115", false},  // 1200: exactly twelve months, the anniversary itself
+      {"880115", "890116", true},   // 1201: one day more than twelve months
+      {"240115", "250115", false},  // 1200 in the 2000s
+      {"240115", "250116", true},   // 1201
       {"880131", "890130", false},  // 1199: one day short of twelve months
       {"860131", "870130", true},   // 1199, but bought before 88 and over six months
-      {"870101", "870701", true},   // 600: exactly six months, bought before 88
+      {"870101", "870701", false},  // 600: exactly six months, bought before 88
+      {"870101", "870702", true},   // 601
       {"870102", "870701", false},  // 599
       {"870601", "870101", false},  // -500: sold before it was bought
       {"800301", "830228", true},   // 3527: across several years
       {"890101", "910101", true},   // 2400
       {"991201", "000601", false},  // 600 across 2000, but bought in 99
-      {"991215", "001215", true},   // 1200: exactly twelve months across 2000, 99 to 100
+      {"991215", "001215", false},  // 1200: exactly twelve months across 2000, 99 to 100
+      {"991215", "001216", true},   // 1201
       {"991215", "001214", false},  // 1199: one day short
       {"991231", "000105", false},  // 74: one month less 26 days, across 2000
-      {"871215", "880615", true},   // 600: bought before 88, six months suffice
+      {"871215", "880615", false},  // 600: bought before 88, exactly six months
+      {"871215", "880616", true},   // 601
       {"050101", "050801", false},  // 700: bought in 2005, year 105, not before 88
       {"000101", "000701", false},  // 600: bought in 2000, year 100
-      {"050101", "060101", true},   // 1200 within the 2000s
+      {"050101", "060101", false},  // 1200 within the 2000s
+      {"050101", "060102", true},   // 1201
       {"851231", "030101", true},   // 20470: eighteen years on, across the century
       {"000601", "991201", false},  // 600: sold in 1999, before its purchase of 2000, year 100
       {"701231", "710101", false},  // -1130: sold in 1971, before its purchase of 2070
