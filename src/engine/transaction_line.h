@@ -15,7 +15,7 @@ inline constexpr std::size_t transaction_line_length = 60;
 
 // The date is a view of the line's own text, valid while that text is.
 struct TransactionLine {
-  std::string_view date;  // 6 characters, never validated
+  std::string_view date;  // 6 characters as read; the reader checks that they name a day
   double amount = 0.0;
   double price = 0.0;
   double shares = 0.0;

@@ -1,6 +1,7 @@
 // The rules that turn the lines of the transaction file, one at a time, into purchases and
-// liquidations: the silent skips, the date-order and sign checks, and the list limits. The
-// user's part (the fault dialogue, the end at a list limit) is left to the caller.
+// liquidations: the silent skips, the calendar-date, date-order and sign checks, and the
+// list limits. The user's part (the fault dialogue, the end at a list limit) is left to the
+// caller.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,9 @@ class TransactionReading {
  private:
   TransactionLists& lists_;
   TransactionFaultHandler on_fault_;
-  // The date_order_key of the last line that reached the date check, ignored lines
-  // included, so that the next line is compared with it. It starts as "000000" of the
-  // 1900s: below 860115 and 050101, above a date that begins with a blank.
+  // The date_order_key of the last line that reached the date-order check, ignored lines
+  // included, so that the next line is compared with it; a line whose date is no calendar
+  // date never reaches it. It starts as "000000" of the 1900s: below 710101 and 000101.
   std::uint64_t last_date_ = six_character_key("000000");
 };
 

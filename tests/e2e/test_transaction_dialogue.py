@@ -1,5 +1,5 @@
-"""The transaction file's dialogue in stream mode: a line out of date order answered with
-Ignore or Cancel, and the list limits."""
+"""The transaction file's dialogue in stream mode: a line out of date order or with a date
+that names no day, answered with Ignore or Cancel, and the list limits."""
 
 import os
 import unittest
@@ -51,6 +51,22 @@ class TransactionDialogue(StreamTestCase):
         self.assertTrue(run.stdout.endswith(
             error_screen(OUT_OF_ORDER[1], b"File is not in date order", b"Cancel")), run.stdout)
         self.assertEqual(os.listdir(self.directory), ["trades.txt"])
+
+    def test_a_date_that_names_no_day_is_shown_and_ignore_keeps_the_last_date(self):
+        # 871345 lies after 870301 as text; were it the last date, the sale of 870315 would
+        # be out of date order.
+        lines = [
+            line(b"870301", b"BOUGHT 10", b"100.00", b"10.00", b"10"),
+            line(b"871345", b"BOUGHT 20", b"200.00", b"10.00", b"20"),
+            line(b"870315", b"SOLD 5", b"-75.00", b"15.00", b"-5"),
+        ]
+        self.write_file("trades.txt", CRLF.join(lines) + CRLF)
+        run = self.run_program(b"\rtrades.txt\rI\rN\rreport.txt\rACME\r")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn(error_screen(lines[1], b"Date is not a calendar date", b"I"), run.stdout)
+        self.assertEqual(run.stdout.count(b"Error in the following transactions:"), 1)
+        self.assertIn(b"870301    870315       5.000        75.00        50.00         25.00\r\n",
+                      run.read("REPORT.TXT"))
 
     def test_mixed_signs_are_reported(self):
         faulty = line(b"870101", b"BAD", b"100.00", b"10.00", b"-10")

@@ -169,7 +169,6 @@ TEST(MatchLots, HoldingPeriodDecidesTheTerm) {
       {"851231", "030101", true},   // 20470: eighteen years on, across the century
       {"000601", "991201", false},  // 600: sold in 1999, before its purchase of 2000, year 100
       {"701231", "710101", false},  // -1130: sold in 1971, before its purchase of 2070
-      {" 50101", " 50801", true},   // 700: a year that is no two digits is of the 1900s, 5
       {"870601", "880101", true},   // 700: the purchase year as read, 87, not the 88 it is moved to
       {"870101", "871231", true},   // 1130
       {"880101", "881231", false},  // 1130
@@ -235,44 +234,6 @@ TEST(MatchLots, ArithmeticBeyondTheRangeOfADoubleFailsWithOverflow) {
   }
 }
 
-// Every sale's date is cut into its parts, even when no purchase is left to cover it; a
-// purchase's date only when matching reaches the purchase.
-TEST(MatchLots, CutsEverySaleDateButOnlyThePurchaseDatesItReaches) {
-  struct Case {
-    const char* name;
-    TransactionLists lists;
-    bool fails;
-  };
-  const Case cases[] = {
-      {"a sale with no purchase", {{}, {{"%70301", 750.0, 7.5, 100.0}}}, true},
-      {"a sale after every purchase is used up",
-       {{{"870101", 500.0, 5.0, 100.0}},
-        {{"870301", 750.0, 7.5, 100.0}, {"87%%01", 80.0, 8.0, 10.0}}},
-       true},
-      {"a purchase that is reached",
-       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
-        {{"870301", 1125.0, 7.5, 150.0}}},
-       true},
-      {"a purchase that no sale reaches",
-       {{{"870101", 500.0, 5.0, 100.0}, {"8701 %", 500.0, 5.0, 100.0}},
-        {{"870301", 750.0, 7.5, 100.0}}},
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TransactionLists lists = c.lists;
-    TermTable short_term;
-    TermTable long_term;
-    std::string message;
-    try {
-      match_lots(lists, short_term, long_term);
-    } catch (const RunFailure& failure) {
-      message = failure.message();
-    }
-    EXPECT_EQ(message, c.fails ? "Type mismatch" : "");
-  }
-}
-
 // Random transaction files in date order, each date used once, so that a row's dates name
 // its purchase and its sale.
 class RandomFile {
@@ -285,10 +246,11 @@ class RandomFile {
     const int count = 1 + static_cast<int>(next(160));
     for (int i = 0; i < count; ++i) {
       day += 1 + static_cast<int>(next(40));
-      const int year = 80 + day / 372;
+      // Months of 28 days, so that every date is one of the calendar.
+      const int year = 80 + day / 336;
       if (year > 99) break;
       char date[32];
-      std::snprintf(date, sizeof date, "%02d%02d%02d", year, 1 + day / 31 % 12, 1 + day % 31);
+      std::snprintf(date, sizeof date, "%02d%02d%02d", year, 1 + day / 28 % 12, 1 + day % 28);
       const bool sale = next(5) < 2;
       // Whole shares mostly, thousandths sometimes; prices to the thousandth.
       const double shares =

@@ -1,17 +1,18 @@
-// Trade dates: the century of a date, the order of dates, and their cutting into parts.
+// Trade dates: the century of a date, which dates name a day, the order of dates, and their
+// cutting into parts.
 #include "engine/trade_date.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
-#include <optional>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/numbers/number_text.h"
-#include "support/run_failure.h"
 
 namespace lotwright {
 namespace {
@@ -42,6 +43,66 @@ TEST(TradeDate, TheYears00To70AreOfThe2000s) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
     EXPECT_EQ(century_of(c.date), c.century);
+  }
+}
+
+TEST(TradeDate, ACalendarDateIsSixDigitsThatNameADay) {
+  struct Case {
+    const char* date;
+    bool calendar_date;
+  };
+  const Case cases[] = {
+      {"870301", true},
+      {"871231", true},
+      {"870131", true},
+      {"870430", true},
+      {"870228", true},
+      {"870229", false},  // 1987 is no leap year
+      {"880229", true},
+      {"000229", true},  // 2000: a leap year, as every fourth hundred is
+      {"240229", true},
+      {"010229", false},
+      {"680229", true},   // 2068
+      {"700229", false},  // 2070
+      {"720229", true},   // 1972
+      {"870230", false},
+      {"861345", false},  // month 13
+      {"870001", false},  // month 00
+      {"870100", false},  // day 00
+      {"870132", false},
+      {"870431", false},
+      {"870631", false},
+      {"870931", false},
+      {"871131", false},
+      {"000000", false},
+      {" 70301", false},  // a blank is no digit
+      {"8703 1", false},
+      {"+00101", false},  // nor is a sign
+      {"-00101", false},
+      {"A70301", false},
+      {"\xE9"
+       "70301",
+       false},
+      {"87031", false},  // five characters
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    EXPECT_EQ(is_calendar_date(c.date), c.calendar_date);
+  }
+}
+
+// Every six digits, against the calendar of the standard library, in the year of each
+// date's century.
+TEST(TradeDate, EverySixDigitDateIsCheckedAsTheCalendarHasIt) {
+  for (int n = 0; n < 1'000'000; ++n) {
+    char date[7];
+    std::snprintf(date, sizeof date, "%06d", n);
+    const int year = century_of(date) + n / 10000;
+    const std::chrono::year_month_day day{std::chrono::year{year},
+                                          std::chrono::month{static_cast<unsigned>(n / 100 % 100)},
+                                          std::chrono::day{static_cast<unsigned>(n % 100)}};
+    ASSERT_EQ(is_calendar_date(date), day.ok()) << date;
   }
 }
 
@@ -88,29 +149,19 @@ TEST(TradeDate, TheKeyOrdersAsTheCenturyAndTheText) {
   }
 }
 
-TEST(DateParts, CutsTwoCharactersEach) {
+TEST(DateParts, CutsTwoDigitsEach) {
   struct Case {
     const char* date;
     DateParts parts;
   };
   const Case cases[] = {
       {"870301", {87, 3, 1}},
-      {" 1 1 1", {1, 1, 1}},  // blanks are ignored
-      {"1 1 1 ", {1, 1, 1}},
-      {".5.6-1", {0, 1, -1}},  // .5 rounds to the even 0, .6 to 1
-      {"AB0101", {0, 1, 1}},   // no number reads as 0
-      {"8x0101", {8, 1, 1}},   // the number ends where it cannot go on
-      {"1%0101", {1, 1, 1}},   // an integer type suffix is taken
-      {"", {0, 0, 0}},
       // A year of the 2000s is 100 plus its two digits; every other year is as read.
       {"050101", {105, 1, 1}},
       {"000229", {100, 2, 29}},
       {"701231", {170, 12, 31}},
       {"710101", {71, 1, 1}},
       {"991231", {99, 12, 31}},
-      {" 50101", {5, 1, 1}},
-      {"0 0101", {0, 1, 1}},
-      {"+50101", {5, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
@@ -118,43 +169,6 @@ TEST(DateParts, CutsTwoCharactersEach) {
     EXPECT_EQ(parts.year, c.parts.year);
     EXPECT_EQ(parts.month, c.parts.month);
     EXPECT_EQ(parts.day, c.parts.day);
-  }
-}
-
-TEST(DateParts, APartThatCannotBeConvertedFails) {
-  // A "%" with no digit before it, in each of the three parts.
-  for (const char* date : {"% 0301", "87%%01", "8703 %", "05%%01"}) {
-    SCOPED_TRACE(date);
-    try {
-      date_parts(date);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.message(), "Type mismatch");
-    }
-  }
-}
-
-// Every part of two characters, digits or not, is the conversion of its text rounded to an
-// integer, or fails as that does: month and day as they are, the year with its century.
-TEST(DateParts, EveryTwoCharacterPartIsItsConvertedNumber) {
-  for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; ++second) {
-      const std::string part{static_cast<char>(first), static_cast<char>(second)};
-      const std::string date = part + part + part;
-      std::optional<int> expected;
-      try {
-        expected = round_to_int16(parse_number(part));
-      } catch (const RunFailure&) {
-      }
-      if (!expected) {
-        EXPECT_THROW(date_parts(date), RunFailure) << first << " " << second;
-        continue;
-      }
-      const DateParts parts = date_parts(date);
-      ASSERT_EQ(parts.month, *expected) << first << " " << second;
-      ASSERT_EQ(parts.day, *expected) << first << " " << second;
-      ASSERT_EQ(parts.year, *expected + century_of(date) - 1900) << first << " " << second;
-    }
   }
 }
 
@@ -173,11 +187,6 @@ TEST(DateParts, EverySixDigitDateIsItsPartsConverted) {
       ASSERT_EQ(parts.year, converted(pair(year)) + century_of(date) - 1900) << date;
       ASSERT_EQ(parts.month, converted(pair(month))) << date;
       ASSERT_EQ(parts.day, converted(pair(day))) << date;
-      // The same as the conversion of the parts one by one gives.
-      const DateParts by_conversion = converted_date_parts(date);
-      ASSERT_EQ(parts.year, by_conversion.year) << date;
-      ASSERT_EQ(parts.month, by_conversion.month) << date;
-      ASSERT_EQ(parts.day, by_conversion.day) << date;
     }
   }
 }

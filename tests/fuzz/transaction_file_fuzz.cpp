@@ -3,13 +3,14 @@
 // rules; reading the transactions ends only in the ways it may (normally, by Cancel or a list
 // limit, or with "Overflow", "Type mismatch", or "Illegal function call" for an overlong
 // line); the lists keep their bounds, and each line goes where a model of the reading rules
-// sends it; matching fails only with "Overflow" (amounts beyond the range of a double) or
-// "Type mismatch" (a date part such as a lone "%"); and the matched rows keep their bounds:
+// sends it; matching fails only with "Overflow" (amounts beyond the range of a double); and
+// the matched rows keep their bounds:
 // every gain is the sales amount minus the purchase amount of its row, and the pieces of a
 // sale never hold more shares than were sold.
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -154,6 +155,10 @@ class ReadingModel {
     if (std::fabs(amount) < money || std::fabs(price) < money || std::fabs(shares) < share) {
       return ModelOutcome::skipped;
     }
+    if (!names_a_day(date)) {
+      if (fault("Date is not a calendar date")) return ModelOutcome::cancelled;
+      return ModelOutcome::dropped;
+    }
     const bool date_of_2000s = of_2000s(date);
     const bool before_last =
         date_of_2000s == last_of_2000s_ ? below(date, last_date_) : last_of_2000s_;
@@ -184,6 +189,19 @@ class ReadingModel {
   std::vector<std::string> faults;
 
  private:
+  // Six digits of a day of the calendar, its year of 2000 to 2070 or 1971 to 1999.
+  static bool names_a_day(std::string_view date) {
+    if (!std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    const auto number = [&](std::size_t at) {
+      return static_cast<unsigned>((date[at] - '0') * 10 + (date[at + 1] - '0'));
+    };
+    const int year = static_cast<int>(number(0)) + (of_2000s(date) ? 2000 : 1900);
+    return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(number(2)),
+                                       std::chrono::day(number(4)))
+        .ok();
+  }
   // A year of two digits from 00 to 70.
   static bool of_2000s(std::string_view date) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -293,21 +311,6 @@ bool starts_with_rows(const TermTable& table, const TermTable& prefix) {
   return true;
 }
 
-bool has_unreadable_date(const TransactionLists& lists) {
-  const auto unreadable = [](std::string_view date) {
-    try {
-      date_parts(date);
-    } catch (const RunFailure&) {
-      return true;
-    }
-    return false;
-  };
-  return std::any_of(lists.purchases.begin(), lists.purchases.end(),
-                     [&](const PurchaseLot& lot) { return unreadable(lot.date); }) ||
-         std::any_of(lists.liquidations.begin(), lists.liquidations.end(),
-                     [&](const Liquidation& sale) { return unreadable(sale.date); });
-}
-
 // Matching all the sales, and matching the first k of them for each k: the rows of the first
 // k - 1 sales come first, and the rows that sale k adds are its pieces.
 void check_matching(const TransactionLists& read) {
@@ -316,11 +319,8 @@ void check_matching(const TransactionLists& read) {
   try {
     match_lots(lists, short_term, long_term);
   } catch (const RunFailure& failure) {
-    check(failure.number() == static_cast<int>(FailureNumber::overflow) ||
-              (failure.number() == static_cast<int>(FailureNumber::type_mismatch) &&
-               has_unreadable_date(read)),
-          "matching fails only with Overflow, or with Type mismatch for a date part such as "
-          "a lone %");
+    check(failure.number() == static_cast<int>(FailureNumber::overflow),
+          "matching fails only with Overflow");
     return;
   }
   const std::size_t rows = short_term.rows.size() + long_term.rows.size();
