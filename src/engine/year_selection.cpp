@@ -17,17 +17,27 @@ YearLimit ask_year_limit(Console& console) {
   }
 
   limit.year = 0;
-  while (limit.year <= 70 && limit.answer == "Y") {
+  if (limit.answer != "Y") return limit;
+  for (;;) {
     console.move_cursor(6, 1);
-    std::int16_t year =
+    // An empty answer names no year: it is refused, not taken as 2000.
+    const std::optional<std::int16_t> answer =
         ask_integer(console, "Please enter year for computation of gains: ", QuestionMark::no);
-    // A year above 1900 is counted from 1900 (1987 gives 87, 2005 gives 105), as date_parts
-    // counts the years of the dates; 71 to 1900 stand as they are.
-    if (year > 1900) year = static_cast<std::int16_t>(year - 1900);
-    limit.year = year;
-    if (limit.year <= 70) sound_warning_tone(console);
+    if (const auto year = answer ? year_of_answer(*answer) : std::nullopt) {
+      limit.year = *year;
+      return limit;
+    }
+    sound_warning_tone(console);
   }
-  return limit;
+}
+
+std::optional<std::int16_t> year_of_answer(std::int16_t answer) {
+  constexpr int last_year_of_2000s = 70;
+  if (answer < 0) return std::nullopt;
+  if (answer <= last_year_of_2000s) return static_cast<std::int16_t>(answer + 100);
+  const int year = answer > 1900 ? answer - 1900 : answer;
+  if (year <= last_year_of_2000s) return std::nullopt;
+  return static_cast<std::int16_t>(year);
 }
 
 RowRange select_year_range(const TermTable& table, const YearLimit& limit) {

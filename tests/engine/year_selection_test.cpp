@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,23 @@ TEST(SelectYearRange, ReliesOnRowsInSaleOrder) {
   EXPECT_EQ(range.last, 3);
 }
 
+TEST(YearOfAnswer, TwoDigitsAreTheYearsOfTheDatesAndFourDigitsCountFrom1900) {
+  struct Case {
+    int answer;
+    std::optional<int> year;  // counted from 1900; none: refused
+  };
+  const Case cases[] = {
+      {-32768, {}}, {-1, {}},    {0, 100},     {24, 124},   {70, 170},      {71, 71},
+      {99, 99},     {100, 100},  {1900, 1900}, {1901, {}},  {1970, {}},     {1971, 71},
+      {1987, 87},   {2000, 100}, {2024, 124},  {2070, 170}, {32767, 30867},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::optional<std::int16_t> year = year_of_answer(static_cast<std::int16_t>(c.answer));
+    EXPECT_EQ(year, c.year);
+  }
+}
+
 struct DialogueCase {
   const char* name;
   std::string keys;
@@ -98,15 +116,21 @@ TEST(AskYearLimit, TakesTheAnswerAndTheYear) {
       {"a second value is refused by the console", "  Y, please\rN\r", "N", 0, 0},
       {"an empty answer sounds the tone and asks again", "\r\rn\r", "n", 0, 2},
       {"blanks alone are an empty answer", "   \rY\r90\r", "Y", 90, 1},
-      {"years of 70 or less are refused", "y\r70\r0\r-5\r1970\r71\r", "Y", 71, 4},
-      {"an empty year reads as 0 and is refused", "Y\r\r87\r", "Y", 87, 1},
+      {"0 is 2000", "Y\r0\r", "Y", 100, 0},
+      {"24 is 2024", "Y\r24\r", "Y", 124, 0},
+      {"70 is 2070", "Y\r70\r", "Y", 170, 0},
+      {"71 is 1971", "Y\r71\r", "Y", 71, 0},
+      {"2024 is 124", "Y\r2024\r", "Y", 124, 0},
+      {"negative years are refused", "y\r-1\r-5\r88\r", "Y", 88, 2},
+      {"four-digit years that reduce to 70 or less are refused", "Y\r1970\r1901\r71\r", "Y", 71, 2},
+      {"an empty year is refused, not taken as 2000", "Y\r\r   \r87\r", "Y", 87, 2},
       {"1900 stands", "Y\r1900\r", "Y", 1900, 0},
       {"1901 is 1", "Y\r1901\r87\r", "Y", 87, 1},
       {"the next century", "Y\r2000\r", "Y", 100, 0},
       {"2005 is 105", "Y\r2005\r", "Y", 105, 0},
       {"105 stands", "Y\r105\r", "Y", 105, 0},
       {"2070 is 170", "Y\r2070\r", "Y", 170, 0},
-      {"05 is refused", "Y\r05\r2005\r", "Y", 105, 1},
+      {"05 is 2005", "Y\r05\r", "Y", 105, 0},
       {"87.5 rounds to the even 88", "Y\r87.5\r", "Y", 88, 0},
       {"86.5 rounds to the even 86", "Y\r86.5\r", "Y", 86, 0},
       {"an unreadable year is refused by the console alone", "Y\r87x\r87\r", "Y", 87, 0},
@@ -140,7 +164,7 @@ TEST(AskYearLimit, AsksAtRowsFiveAndSix) {
 TEST(AskYearLimit, AsksAgainInPlaceAfterARefusedYear) {
   ConsoleRig rig;
   rig.console.clear_screen();
-  rig.terminal.type("y\r70\r88\r");
+  rig.terminal.type("y\r-7\r88\r");
   ask_year_limit(rig.console);
   // The prompt is placed at row 6 again and the new answer overwrites the old one.
   EXPECT_EQ(rig.row_text(6), "Please enter year for computation of gains: 88");

@@ -44,10 +44,10 @@ std::optional<std::string> read_text(std::string_view answer) {
 }
 
 // The scan and the rounding may fail with "Overflow" or "Type mismatch"; the failure
-// reaches the retry loop, which shows its message.
-std::optional<std::int16_t> read_integer(std::string_view answer) {
+// reaches the retry loop, which shows its message. An empty answer is one value: none.
+std::optional<std::optional<std::int16_t>> read_integer(std::string_view answer) {
   const std::size_t start = skip_blanks(answer, 0);
-  if (start == answer.size()) return std::int16_t{0};
+  if (start == answer.size()) return std::optional<std::int16_t>{};
   const NumberScan scan = scan_number(answer, start);
   const std::int16_t value = round_to_int16(scan.value);
   if (skip_blanks(answer, scan.end) != answer.size()) return std::nullopt;
@@ -83,7 +83,8 @@ std::string ask_text(Console& console, std::string_view prompt, QuestionMark que
   return ask_value(console, prompt, question_mark, read_text);
 }
 
-std::int16_t ask_integer(Console& console, std::string_view prompt, QuestionMark question_mark) {
+std::optional<std::int16_t> ask_integer(Console& console, std::string_view prompt,
+                                        QuestionMark question_mark) {
   return ask_value(console, prompt, question_mark, read_integer);
 }
 

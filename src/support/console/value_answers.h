@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace lotwright {
 enum class QuestionMark : bool { no = false, yes = true };
 
 std::string ask_text(Console& console, std::string_view prompt, QuestionMark question_mark);
-std::int16_t ask_integer(Console& console, std::string_view prompt, QuestionMark question_mark);
+// Nothing for an empty answer (blanks alone), which a question may take as 0 or refuse.
+std::optional<std::int16_t> ask_integer(Console& console, std::string_view prompt,
+                                        QuestionMark question_mark);
 
 }  // namespace lotwright

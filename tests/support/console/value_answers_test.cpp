@@ -87,8 +87,10 @@ TEST(ValueAnswers, AskTextReadsOneTextValue) {
   });
 }
 
-TEST(ValueAnswers, AskIntegerReadsOne16BitInteger) {
-  using Case = AnswerCase<std::int16_t>;
+TEST(ValueAnswers, AskIntegerReadsOne16BitIntegerOrNone) {
+  using Case = AnswerCase<std::optional<std::int16_t>>;
+  // An answer taken, which holds no integer.
+  const std::optional<std::int16_t> no_integer;
   const std::vector<Case> cases{
       {"1987", 1987, {}},
       {"1987.5", 1988, {}},
@@ -99,8 +101,8 @@ TEST(ValueAnswers, AskIntegerReadsOne16BitInteger) {
       {"1 9 8 7", 1987, {}},
       {"1E3", 1000, {}},
       {"&HFFFF", -1, {}},
-      {"", 0, {}},
-      {"   ", 0, {}},
+      {"", no_integer, {}},
+      {"   ", no_integer, {}},
       {"32768", {}, "Overflow"},
       {"32767.5", {}, "Overflow"},
       {"1E999", {}, "Overflow"},
@@ -112,9 +114,9 @@ TEST(ValueAnswers, AskIntegerReadsOne16BitInteger) {
       {"..E5", {}, {}},  // a second point ends the number: the exponent part is left over
   };
   const std::string prompt = "Please enter year for computation of gains: ";
-  expect_answers<std::int16_t>(cases, prompt, "7", std::int16_t{7}, [&](Console& console) {
-    return ask_integer(console, prompt, QuestionMark::no);
-  });
+  expect_answers<std::optional<std::int16_t>>(
+      cases, prompt, "7", std::int16_t{7},
+      [&](Console& console) { return ask_integer(console, prompt, QuestionMark::no); });
 }
 
 TEST(ValueAnswers, TheQuestionMarkFollowsThePromptWithABlank) {
@@ -143,7 +145,7 @@ TEST(ValueAnswers, TheCallersVariableIsUntouchedUntilAnAnswerIsTaken) {
   Rig rig;
   rig.terminal.type("87x\r");
   rig.terminal.end_input();
-  std::int16_t year = 77;
+  std::optional<std::int16_t> year = 77;
   EXPECT_THROW(year = ask_integer(rig.console, "Year: ", QuestionMark::no), RunFailure);
   EXPECT_EQ(year, 77);
 }
