@@ -102,7 +102,10 @@ PosixTerminal* live_terminal = nullptr;
 
 void restore_at_exit() {
   restore_terminal();
-  if (live_terminal != nullptr) live_terminal->give_back_unread_input();
+  if (live_terminal != nullptr) {
+    live_terminal->give_back_unread_input();
+    live_terminal->write_held_standard_error();
+  }
 }
 
 }  // namespace
@@ -146,6 +149,7 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   }
   targets.screen_fd = screen_fd_;
   targets.wake_fd = wake_write_fd_;
+  holds_terminal_ = targets.keyboard_fd >= 0 || targets.screen_fd >= 0;
 
   // Once per process: an exit that skips this object's destruction restores all the same.
   static const bool restores_at_exit = std::atexit(restore_at_exit) == 0;
@@ -159,6 +163,7 @@ PosixTerminal::~PosixTerminal() {
   live_terminal = nullptr;
   give_back_unread_input();
   restore_terminal();
+  write_held_standard_error();
   terminal_signals::stop();
   if (wake_read_fd_ >= 0) {
     release_own_descriptor(wake_read_fd_);
@@ -315,9 +320,16 @@ void PosixTerminal::write_standard_output(std::string_view bytes) {
 
 void PosixTerminal::write_standard_error(std::string_view bytes) {
   if (error_fd_ < 0) return;
+  held_standard_error_ += bytes;
+  if (!holds_terminal_) write_held_standard_error();
+}
+
+void PosixTerminal::write_held_standard_error() noexcept {
+  if (held_standard_error_.empty()) return;
   // A closed pipe on standard error must not end the run before its orderly end.
   const write_signals::ReportedWrites reported;
-  write_all(error_fd_, bytes);
+  write_all(error_fd_, held_standard_error_);
+  held_standard_error_.clear();
 }
 
 void restore_terminal() noexcept {

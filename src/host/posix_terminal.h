@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,12 +35,18 @@ class PosixTerminal : public Terminal {
   InputEvent read_key(std::optional<std::chrono::milliseconds> timeout) override;
   void discard_typeahead() override;
   void write_standard_output(std::string_view bytes) override;
+  // While the terminal is the program's (its keyboard in raw mode, or a screen drawn on
+  // it), the bytes wait until it is given back: a line written then would land amid the
+  // screen, and in raw mode its line feed would not return the cursor to column 1.
   void write_standard_error(std::string_view bytes) override;
 
   // Puts the input file's offset back to the first byte not taken as a key, so that the
   // rest is there for whoever reads the file next; the keys read ahead are dropped. Done
   // at destruction and at exit().
   void give_back_unread_input() noexcept;
+  // Writes what standard error was held back, once the terminal is restored. Done at
+  // destruction and at exit().
+  void write_held_standard_error() noexcept;
 
   // The descriptor the screen is drawn on: standard output when it is a terminal, else the
   // terminal of standard input; -1 when there is no visible screen.
@@ -70,6 +77,9 @@ class PosixTerminal : public Terminal {
   bool output_is_terminal_;
   int screen_fd_ = -1;
   bool owns_screen_fd_ = false;
+  // Whether there is a terminal to give back at the end: a keyboard in raw mode or a screen.
+  bool holds_terminal_ = false;
+  std::string held_standard_error_;
   // The self-pipe the signal handlers write to, made only for an input that is waited for.
   int wake_read_fd_ = -1;
   int wake_write_fd_ = -1;

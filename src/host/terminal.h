@@ -107,7 +107,8 @@ class Terminal {
   // Bytes to standard output exactly as given, whatever standard output is.
   virtual void write_standard_output(std::string_view bytes) = 0;
   // Bytes to standard error, for a script that reads the reason of a failure there; lost
-  // without complaint when standard error is closed or nobody reads it.
+  // without complaint when standard error is closed or nobody reads it. While the program
+  // holds the terminal they may wait until it is given back, at the end of the run.
   virtual void write_standard_error(std::string_view bytes) = 0;
 };
 

@@ -606,6 +606,55 @@ TEST(PosixTerminalTest, AnExitOrATerminateHandlerRestoresTheTerminalOnce) {
   EXPECT_FALSE(pty.has_output());
 }
 
+// With the terminal's keyboard in raw mode a line feed does not return the cursor, and the
+// screen is the program's: a line for standard error waits until the terminal is given
+// back, and then starts in column 1 and ends with the terminal's own CR LF.
+TEST(PosixTerminalTest, StandardErrorWaitsUntilTheTerminalIsGivenBack) {
+  write_signals::take_over();
+  Pty pty;
+  Pipe output;
+  Pipe errors;
+  {
+    PosixTerminal terminal(pty.slave(), output.write_end, pty.slave());
+    terminal.show(sample_frame(40));
+    const std::string drawn = render_frame(nullptr, sample_frame(40), {});
+    EXPECT_EQ(pty.read(drawn.size()), drawn);
+    terminal.write_standard_error("lotwright: the reason\n");
+    terminal.write_standard_error("lotwright: another\n");
+    EXPECT_FALSE(pty.has_output());
+  }
+  const std::string at_end =
+      restore_bytes(true) + "lotwright: the reason\r\nlotwright: another\r\n";
+  EXPECT_EQ(pty.read(at_end.size()), at_end);
+  EXPECT_FALSE(pty.has_output());
+
+  // Standard error elsewhere waits all the same; a terminal that only shows the screen too.
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "keyboard" : "screen only");
+    Pipe input;
+    {
+      PosixTerminal terminal(keyboard ? pty.slave() : input.read_end,
+                             keyboard ? output.write_end : pty.slave(), errors.write_end);
+      terminal.write_standard_error("lotwright: held\n");
+      EXPECT_EQ(errors.read_now(), "");
+    }
+    EXPECT_EQ(errors.read_now(), "lotwright: held\n");
+    EXPECT_EQ(pty.read(restore_bytes(false).size()), restore_bytes(false));
+  }
+
+  // An exit that skips the destruction writes them too, after the restore.
+  const pid_t exiting = spawn([&] {
+    PosixTerminal terminal(pty.slave(), output.write_end, pty.slave());
+    terminal.write_standard_error("lotwright: at exit\n");
+    std::exit(0);
+    return 1;
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(exiting, &status, 0), exiting);
+  const std::string at_exit = restore_bytes(false) + "lotwright: at exit\r\n";
+  EXPECT_EQ(pty.read(at_exit.size()), at_exit);
+}
+
 TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
   Pty pty;
   const termios before = settings_of(pty.slave());
