@@ -32,7 +32,9 @@ bool is_long_term(int holding, int bought_year) {
 
 }  // namespace
 
-void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term) {
+std::vector<UncoveredSale> match_lots(TransactionLists& lists, TermTable& short_term,
+                                      TermTable& long_term) {
+  std::vector<UncoveredSale> uncovered;
   auto& purchases = lists.purchases;
   // Every piece uses up its purchase or its sale, or both: there are at most as many pieces
   // as trades, and either table has room for all of them from the start.
@@ -93,7 +95,10 @@ void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_
 
       if (sale.shares < share_threshold) break;
     }
+    // The purchases ran out before the sale was covered.
+    if (sale.shares >= share_threshold) uncovered.push_back({sale.date, sale.shares});
   }
+  return uncovered;
 }
 
 }  // namespace lotwright

@@ -9,6 +9,7 @@
 
 #include "engine/trade_date.h"
 #include "engine/transactions.h"
+#include "engine/uncovered_sale.h"
 
 namespace lotwright {
 
@@ -27,8 +28,10 @@ struct TermTable {
   std::vector<GainRow> rows;
 };
 
-// Fails with "Overflow" when a cost or proceeds product, a remaining amount or a gain leaves
-// the range of a double.
-void match_lots(TransactionLists& lists, TermTable& short_term, TermTable& long_term);
+// Gives the sales that the purchases did not cover whole, in sale order, each with the
+// shares left out of the tables. Fails with "Overflow" when a cost or proceeds product, a
+// remaining amount or a gain leaves the range of a double.
+std::vector<UncoveredSale> match_lots(TransactionLists& lists, TermTable& short_term,
+                                      TermTable& long_term);
 
 }  // namespace lotwright

@@ -11,10 +11,10 @@
 namespace lotwright {
 namespace {
 
-[[noreturn]] void end_at_list_limit(Console& console, std::string_view message) {
+[[noreturn]] void end_at_list_limit(Console& console, int exit_status, std::string_view message) {
   console.clear_screen();
   console.print_line(message);
-  end_program();
+  end_program(exit_status, message);
 }
 
 }  // namespace
@@ -31,9 +31,11 @@ void read_transactions(Console& console, ChannelTable& channels, TransactionList
     void take(std::string_view line) override {
       switch (reading_.take_line(line)) {
         case LineOutcome::too_many_purchases:
-          end_at_list_limit(console_, "Too many purchases, program maximum is 100");
+          end_at_list_limit(console_, too_many_purchases_status,
+                            "Too many purchases, program maximum is 100");
         case LineOutcome::too_many_liquidations:
-          end_at_list_limit(console_, "Too many liquidations, program maximum is 100");
+          end_at_list_limit(console_, too_many_liquidations_status,
+                            "Too many liquidations, program maximum is 100");
         default:
           break;
       }
@@ -63,7 +65,9 @@ void report_transaction_error(Console& console, std::string_view line, std::stri
   console.print_line(message);
   console.print_line("");
   const std::string answer = ask_text(console, "Ignore(I) or Cancel(C) ? ", QuestionMark::no);
-  if (!answer.empty() && (answer.front() == 'C' || answer.front() == 'c')) end_program();
+  if (!answer.empty() && (answer.front() == 'C' || answer.front() == 'c')) {
+    end_program(cancelled_status, message);
+  }
 }
 
 }  // namespace lotwright

@@ -19,6 +19,13 @@ inline constexpr int transaction_list_limit = 100;
 // The channel on which the driver has opened the transaction file for reading.
 inline constexpr int transaction_channel = 1;
 
+// The exit statuses of the ends of reading that write no report, apart from every other
+// status of the program: 0 (a report, END, a break), 1 and 2 (the command line), the
+// failure numbers (5 to 76) and 99 (a fault of the program itself).
+inline constexpr int cancelled_status = 80;  // Cancel in the fault dialogue
+inline constexpr int too_many_purchases_status = 81;
+inline constexpr int too_many_liquidations_status = 82;
+
 struct PurchaseLot {
   DateText date;        // columns 1-6, as read
   double amount = 0.0;  // remaining cost basis
@@ -40,14 +47,15 @@ struct TransactionLists {
 };
 
 // Reads the transaction channel to its end into the two lists. Ends the program (through
-// end_program) on Cancel in the fault dialogue and at a list limit, after showing the
-// limit's message on a cleared screen. Failures of the channel and of the number columns
-// are not caught here.
+// end_program, with the status and the message of that end) on Cancel in the fault
+// dialogue and at a list limit, after showing the limit's message on a cleared screen.
+// Failures of the channel and of the number columns are not caught here.
 void read_transactions(Console& console, ChannelTable& channels, TransactionLists& lists);
 
 // The fault dialogue for one line: the line under the column guide, the message, and the
 // question Ignore or Cancel. Returns when the user chose Ignore (any answer not beginning
-// with C or c); Cancel ends the program. Its text stays on the screen.
+// with C or c); Cancel ends the program with cancelled_status and the message. Its text
+// stays on the screen.
 void report_transaction_error(Console& console, std::string_view line, std::string_view message);
 
 }  // namespace lotwright

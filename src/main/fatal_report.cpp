@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "main/standard_error_line.h"
+
 namespace lotwright {
 namespace {
 
 constexpr std::string_view module_name = "LOTWRITE";
-// How a command names itself on standard error.
-constexpr std::string_view program_name = "lotwright";
 constexpr std::string_view key_prompt = "Hit any key to return to system";
 // Long enough that a key typed just before the failure does not dismiss the report.
 constexpr std::chrono::milliseconds key_pause{500};
@@ -38,9 +38,7 @@ int report_fatal_failure(const RunFailure& failure, Console& console, ChannelTab
   console.write_text(line);
   console.line_end();
   // A script that captures or discards standard output still learns why the run failed.
-  if (!terminal.output_is_terminal()) {
-    terminal.write_standard_error(std::string(program_name) + ": " + line + "\n");
-  }
+  if (!terminal.output_is_terminal()) write_standard_error_line(terminal, line);
   try {
     channels.close_all_channels();
   } catch (const RunFailure&) {

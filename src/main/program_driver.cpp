@@ -12,6 +12,7 @@
 #include "engine/year_selection.h"
 #include "main/fatal_report.h"
 #include "main/run_state.h"
+#include "main/standard_error_line.h"
 #include "support/command/project_version.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
@@ -72,7 +73,7 @@ void run_stages(Console& console, ChannelTable& channels, RunState& state) {
   console.move_cursor(1, 1);
   console.print_line(title_line);
 
-  match_lots(state.lists, state.short_term, state.long_term);
+  state.uncovered_sales = match_lots(state.lists, state.short_term, state.long_term);
 
   state.year_limit = ask_year_limit(console);
   state.short_range = select_year_range(state.short_term, state.year_limit);
@@ -85,6 +86,13 @@ void run_stages(Console& console, ChannelTable& channels, RunState& state) {
 
   channels.close_channel(transaction_channel);
   channels.close_channel(report_channel);
+}
+
+// After the run, whatever its end: the shares that the report leaves out.
+void name_uncovered_sales(host::Terminal& terminal, const RunState& state) {
+  for (const UncoveredSale& sale : state.uncovered_sales) {
+    write_standard_error_line(terminal, describe_uncovered_sale(sale));
+  }
 }
 
 }  // namespace
@@ -145,16 +153,23 @@ int run_program(const Host& host) {
   ChannelTable channels(console, host.files, host.printers);
   RunState state;
   try {
-    int status = 0;
+    ProgramEnd end;
     try {
       run_stages(console, channels, state);
-    } catch (const ProgramEnd& end) {
+    } catch (const ProgramEnd& orderly_end) {
       // An orderly end from any stage: the channels are closed below, as after the report.
-      status = end.exit_status;
+      end = orderly_end;
     }
     channels.close_all_channels();
-    return status;
+    name_uncovered_sales(host.terminal, state);
+    // A script that does not see the screen still learns why there is no report, as it
+    // learns of a failure.
+    if (!end.reason.empty() && !host.terminal.output_is_terminal()) {
+      write_standard_error_line(host.terminal, end.reason);
+    }
+    return end.exit_status;
   } catch (const RunFailure& failure) {
+    name_uncovered_sales(host.terminal, state);
     return report_fatal_failure(failure, console, channels, host.terminal, host.clock);
   }
 }

@@ -25,7 +25,10 @@ struct Host {
 };
 
 // Runs the program from the start screen to its end and gives the exit status: 0 after
-// every orderly end, the failure's number after the fatal failure report.
+// the report, END and a break; the status of an end without the report (Cancel, a list
+// limit), whose message also goes to standard error when standard output is not the
+// terminal; the failure's number after the fatal failure report. Every end names on
+// standard error the sales whose shares no purchase covered.
 int run_program(const Host& host);
 
 void show_start_screen(Console& console);

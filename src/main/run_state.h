@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/lot_matching.h"
 #include "engine/report_writer.h"
 #include "engine/transactions.h"
+#include "engine/uncovered_sale.h"
 #include "engine/year_selection.h"
 
 namespace lotwright {
@@ -15,6 +17,7 @@ struct RunState {
   TransactionLists lists;
   TermTable short_term;
   TermTable long_term;
+  std::vector<UncoveredSale> uncovered_sales;  // in no row of either table
   YearLimit year_limit;
   RowRange short_range;
   RowRange long_range;

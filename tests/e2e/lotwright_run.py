@@ -61,12 +61,33 @@ FATAL_REPORT_LINE = re.compile(rb"\r\n([^\r\n]+ in line 0 of module LOTWRITE at 
                                rb"[0-9A-F]{4}:[0-9A-F]{4})\r\n$")
 
 
-def errors_after(output):
+# The ends without a report whose message a script also reads on standard error: a list
+# limit, and Cancel in the error dialogue (the dialogue's message).
+LIST_LIMIT_LINE = re.compile(rb"\r\n(Too many (?:purchases|liquidations), program maximum is 100)\r\n$")
+CANCELLED_LINE = re.compile(rb"\r\n([^\r\n]+)\r\n\r\nIgnore\(I\) or Cancel\(C\) \? [Cc][^\r\n]*\r\n$")
+
+
+def uncovered_sale_line(sold, shares):
+    """The line that names a sale whose shares no purchase covers."""
+    return (b"lotwright: the sale of " + sold + b" sells " + shares
+            + b" more shares than are held; they are in no row of the report\n")
+
+
+UNCOVERED_SALE_LINES = re.compile(rb"(lotwright: the sale of \d{6} sells [0-9.%]+ more shares than "
+                                  rb"are held; they are in no row of the report\n)*")
+
+
+def errors_after(output, uncovered=b""):
     """What standard error must hold after a run whose standard output was not a terminal
-    and came out as `output`: the fatal failure report's line again, named for the program
-    and ended by a line feed, when the run ended with one; otherwise nothing."""
-    match = FATAL_REPORT_LINE.search(output)
-    return b"lotwright: " + match.group(1) + b"\n" if match else b""
+    and came out as `output`: the lines `uncovered` that name the sales no purchase covers,
+    then, when the run ended without its report, the line that says why: the fatal failure
+    report's line again, the list limit's message, or the message of the line cancelled in
+    the error dialogue; each named for the program and ended by a line feed."""
+    for end in (FATAL_REPORT_LINE, LIST_LIMIT_LINE, CANCELLED_LINE):
+        match = end.search(output)
+        if match:
+            return uncovered + b"lotwright: " + match.group(1) + b"\n"
+    return uncovered
 
 
 # The user and group a test takes when permissions must bind even the super-user.
@@ -113,8 +134,9 @@ class StreamTestCase(unittest.TestCase):
             f.write(data)
         return path
 
-    def run_program(self, keys, timeout=30, **settings):
-        """Settings as program_settings takes them."""
+    def run_program(self, keys, timeout=30, uncovered=b"", **settings):
+        """`uncovered`: the lines for standard error that name the sales no purchase covers,
+        or None for any such lines; settings as program_settings takes them."""
         completed = subprocess.run(
             [BINARY],
             input=keys,
@@ -124,7 +146,10 @@ class StreamTestCase(unittest.TestCase):
             timeout=timeout,
             **program_settings(**settings),
         )
-        self.assertEqual(completed.stderr, errors_after(completed.stdout))
+        errors = completed.stderr
+        if uncovered is None:
+            uncovered = UNCOVERED_SALE_LINES.match(errors).group(0)
+        self.assertEqual(errors, errors_after(completed.stdout, uncovered))
         return StreamRun(completed.stdout, completed.returncode, self.directory, completed.stderr)
 
     def start_program(self, **settings):

@@ -9,7 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-from lotwright_run import CRLF, FILE_PROMPT, IMPORT_BINARY, StreamTestCase, start_screen_output, title
+from lotwright_run import (CRLF, FILE_PROMPT, IMPORT_BINARY, StreamTestCase, start_screen_output, title,
+                           uncovered_sale_line)
 from test_report_transcript import DESTINATION_PROMPT, SECURITY_PROMPT, YEAR_PROMPT
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -24,6 +25,11 @@ RUNS = [
     ("kestrel.txt", b"\rkestrel.txt\rI\rN\rreport.txt\rKESTREL\r", "kestrel-report.txt"),
     ("osprey.txt", b"\nosprey.txt\nN\nreport.txt\nOSPREY INSTRUMENTS\n", "osprey-report.txt"),
 ]
+
+# The sales of the examples that sell more shares than are held, named on standard error.
+UNCOVERED = {
+    "harbor-light.txt": uncovered_sale_line(b"910410", b"50"),
+}
 
 # The example export: the arguments of lotwright-import, then the keys of the run over the
 # transaction file it writes, and the expected report.
@@ -133,7 +139,7 @@ class Examples(StreamTestCase):
 
     def run_example(self, transactions, keys):
         shutil.copy(os.path.join(EXAMPLES, transactions), self.directory)
-        return self.run_program(keys)
+        return self.run_program(keys, uncovered=UNCOVERED.get(transactions, b""))
 
     def test_each_example_writes_its_expected_report(self):
         for transactions, keys, expected in RUNS:
@@ -203,7 +209,8 @@ class Examples(StreamTestCase):
 
     def test_cancel_in_the_date_order_dialogue_ends_without_a_report(self):
         run = self.run_example("kestrel.txt", b"\rkestrel.txt\rC\r")
-        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.returncode, 80)
+        self.assertEqual(run.stderr, b"lotwright: File is not in date order\n")
         self.assertTrue(run.stdout.endswith(DATE_ORDER_DIALOGUE + b"C" + CRLF), run.stdout)
         self.assertEqual(sorted(os.listdir(self.directory)), ["kestrel.txt"])
 

@@ -176,7 +176,8 @@ class NulAndSub(StreamTestCase):
 
 class BinaryGarbage(StreamTestCase):
     """Whatever the bytes, the run ends in one of the program's own ways: the report, a list
-    limit, or the one-line failure report. Never a crash, a hang or a word on standard error."""
+    limit, or the one-line failure report. Never a crash, a hang, or a word on standard error
+    but the lines of those ends and of sales that sell more than is held."""
 
     def garbage(self, rng, kind):
         if kind == "bytes":
@@ -199,15 +200,16 @@ class BinaryGarbage(StreamTestCase):
             kind = ("bytes", "number characters", "damaged lines")[round_number % 3]
             with self.subTest(round=round_number, kind=kind):
                 self.write_file("garbage.bin", self.garbage(rng, kind))
-                run = self.run_program(b"\rgarbage.bin\r" + b"I\r" * 300 + REPORT_KEYS)
+                run = self.run_program(b"\rgarbage.bin\r" + b"I\r" * 300 + REPORT_KEYS, uncovered=None)
                 self.assertGreaterEqual(run.returncode, 0, "ended by a signal")
                 ends_with_failure = any(fatal_report(message).search(run.stdout) for message in FAILURE_MESSAGES)
-                if run.returncode != 0:
+                if run.returncode in (81, 82):
+                    self.assertTrue(run.stdout.endswith(b"maximum is 100" + CRLF), run.stdout[-300:])
+                elif run.returncode != 0:
                     self.assertTrue(ends_with_failure, run.stdout[-300:])
                 else:
                     self.assertFalse(ends_with_failure, run.stdout[-300:])
-                    self.assertTrue(run.stdout.endswith(b"maximum is 100" + CRLF)
-                                    or os.path.exists(os.path.join(self.directory, "REPORT.TXT"))
+                    self.assertTrue(os.path.exists(os.path.join(self.directory, "REPORT.TXT"))
                                     or os.path.exists(os.path.join(self.directory, "I")),
                                     run.stdout[-300:])
                 for name in ("REPORT.TXT", "I"):

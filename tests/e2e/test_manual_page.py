@@ -144,12 +144,12 @@ class StatedLimits(StreamTestCase):
             return ([trade(b"860101", b"%d.00" % count, b"1.00", b"%d" % count)]
                     + [trade(date, b"-2.00", b"2.00", b"-1") for date in dates(87, count)])
 
-        for limit, kind, lines in ((purchases, b"purchases", purchases_and_a_sale),
-                                   (sales, b"liquidations", a_purchase_and_sales)):
+        for limit, kind, lines, status in ((purchases, b"purchases", purchases_and_a_sale, 81),
+                                           (sales, b"liquidations", a_purchase_and_sales, 82)):
             with self.subTest(kind):
                 self.assertIn(b"Grand Total", self.report_of(trades(*lines(int(limit)))))
                 past = self.run_with(trades(*lines(int(limit) + 1)), b"N\rreport.txt\rX\r")
-                self.assertEqual(past.returncode, 0)
+                self.assertEqual(past.returncode, status)
                 message = b"Too many " + kind + b", program maximum is " + limit.encode()
                 self.assertTrue(past.stdout.endswith(message + CRLF), past.stdout[-200:])
                 self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))

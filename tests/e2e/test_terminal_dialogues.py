@@ -138,7 +138,8 @@ class ReportToTheConsoleDevice(DialogueSession):
         """The pages that CONS: writes, each a list of lines: from a run with both streams
         redirected, where they stand in standard output between the pauses."""
         self.write_file("trades.txt", contents)
-        run = self.run_program(b"\rtrades.txt\rN\rCONS:\r" + security.encode() + b"\r" + b"\r" * 20)
+        run = self.run_program(b"\rtrades.txt\rN\rCONS:\r" + security.encode() + b"\r" + b"\r" * 20,
+                               uncovered=None)
         self.assertEqual(run.returncode, 0)
         report = run.stdout.split((SECURITY_PROMPT + security).encode() + b"\r\n", 1)[1]
         pages = report.split(PAUSE.encode() + b"\r\n")

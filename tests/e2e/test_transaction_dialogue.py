@@ -47,7 +47,8 @@ class TransactionDialogue(StreamTestCase):
     def test_cancel_ends_the_run_before_any_report(self):
         self.write_file("trades.txt", CRLF.join(OUT_OF_ORDER) + CRLF)
         run = self.run_program(b"\rtrades.txt\rCancel\rN\rreport.txt\rACME\r")
-        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.returncode, 80)
+        self.assertEqual(run.stderr, b"lotwright: File is not in date order\n")
         self.assertTrue(run.stdout.endswith(
             error_screen(OUT_OF_ORDER[1], b"File is not in date order", b"Cancel")), run.stdout)
         self.assertEqual(os.listdir(self.directory), ["trades.txt"])
@@ -72,6 +73,7 @@ class TransactionDialogue(StreamTestCase):
         faulty = line(b"870101", b"BAD", b"100.00", b"10.00", b"-10")
         self.write_file("trades.txt", faulty + CRLF)
         run = self.run_program(b"\rtrades.txt\rC\r")
+        self.assertEqual(run.returncode, 80)
         self.assertTrue(run.stdout.endswith(
             error_screen(faulty, b"Amount and shares must have the same sign", b"C")))
 
@@ -79,17 +81,19 @@ class TransactionDialogue(StreamTestCase):
         lines = [line(b"870101", b"BOUGHT", b"10.00", b"1.00", b"10") for _ in range(101)]
         self.write_file("trades.txt", CRLF.join(lines) + CRLF)
         run = self.run_program(b"\rtrades.txt\rN\r")
-        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.returncode, 81)
         self.assertTrue(run.stdout.endswith(
             title(b" Lotwright") + CRLF + b"Too many purchases, program maximum is 100" + CRLF),
             run.stdout[-200:])
+        self.assertEqual(run.stderr, b"lotwright: Too many purchases, program maximum is 100\n")
 
     def test_the_101st_liquidation_ends_the_run_with_its_message(self):
         lines = [line(b"870101", b"SOLD", b"-10.00", b"1.00", b"-10") for _ in range(101)]
         self.write_file("trades.txt", CRLF.join(lines))
         run = self.run_program(b"\rtrades.txt\rN\r")
-        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.returncode, 82)
         self.assertTrue(run.stdout.endswith(b"Too many liquidations, program maximum is 100" + CRLF))
+        self.assertEqual(run.stderr, b"lotwright: Too many liquidations, program maximum is 100\n")
 
     def test_an_amount_beyond_the_double_range_is_fatal(self):
         for amount, message, status in ((b"1E999", b"Overflow", 6), (b"12.5%", b"Type mismatch", 13)):

@@ -118,6 +118,48 @@ TEST(MatchLots, CoversEachSaleFirstInFirstOut) {
   }
 }
 
+TEST(MatchLots, NamesEachSaleThatThePurchasesDoNotCover) {
+  struct Case {
+    const char* name;
+    std::vector<PurchaseLot> purchases;
+    std::vector<Liquidation> sales;
+    std::vector<std::pair<std::string, double>> uncovered;  // date, shares
+  };
+  const Case cases[] = {
+      {"every sale covered", {{"870105", 500.0, 5.0, 100.0}}, {{"870301", 400.0, 8.0, 50.0}}, {}},
+      {"a sale beyond the open purchases names what they do not cover",
+       {{"870105", 500.0, 5.0, 100.0}},
+       {{"870301", 1600.0, 8.0, 150.0}},
+       {{"870301", 50.0}}},
+      {"a sale after every purchase is used up is named whole",
+       {{"870105", 500.0, 5.0, 100.0}},
+       {{"870301", 800.0, 8.0, 100.0}, {"870401", 90.0, 9.0, 10.0}, {"870501", 20.0, 2.0, 10.0}},
+       {{"870401", 10.0}, {"870501", 10.0}}},
+      {"a sale with no purchase at all", {}, {{"870301", 800.0, 8.0, 20.0}}, {{"870301", 20.0}}},
+      // 2.0005 shares against 2: what is left lies below the widened 0.0005, so it is covered.
+      {"a rest below the share threshold is covered",
+       {{"870105", 10.0, 5.0, 2.0}},
+       {{"870301", 16.0, 7.0, 0x1.0010624dd2f1bp+1}},
+       {}},
+      {"thousandths of a share",
+       {{"870105", 10.0, 5.0, 2.0}},
+       {{"870301", 16.0, 7.0, 2.25}},
+       {{"870301", 0.25}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionLists lists{c.purchases, c.sales};
+    TermTable short_term;
+    TermTable long_term;
+    const std::vector<UncoveredSale> uncovered = match_lots(lists, short_term, long_term);
+    std::vector<std::pair<std::string, std::uint64_t>> named;
+    for (const UncoveredSale& sale : uncovered) named.emplace_back(sale.sold, bits(sale.shares));
+    std::vector<std::pair<std::string, std::uint64_t>> expected;
+    for (const auto& [date, shares] : c.uncovered) expected.emplace_back(date, bits(shares));
+    EXPECT_EQ(named, expected);
+  }
+}
+
 TEST(MatchLots, LeavesWhatWasNotMatchedInTheLists) {
   TransactionLists lists{{{"870105", 500.0, 5.0, 100.0}, {"870110", 600.0, 6.0, 100.0}},
                          {{"870301", 1200.0, 8.0, 150.0}}};

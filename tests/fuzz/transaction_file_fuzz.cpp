@@ -312,12 +312,14 @@ bool starts_with_rows(const TermTable& table, const TermTable& prefix) {
 }
 
 // Matching all the sales, and matching the first k of them for each k: the rows of the first
-// k - 1 sales come first, and the rows that sale k adds are its pieces.
+// k - 1 sales come first, the rows that sale k adds are its pieces, and sale k is named as
+// uncovered when its pieces leave shares of it out.
 void check_matching(const TransactionLists& read) {
   TransactionLists lists = read;
   TermTable short_term, long_term;
+  std::vector<UncoveredSale> uncovered;
   try {
-    match_lots(lists, short_term, long_term);
+    uncovered = match_lots(lists, short_term, long_term);
   } catch (const RunFailure& failure) {
     check(failure.number() == static_cast<int>(FailureNumber::overflow),
           "matching fails only with Overflow");
@@ -337,12 +339,14 @@ void check_matching(const TransactionLists& read) {
 
   std::size_t short_seen = 0;
   std::size_t long_seen = 0;
+  std::size_t uncovered_seen = 0;
   for (std::size_t k = 1; k <= read.liquidations.size(); ++k) {
     TransactionLists prefix{
         read.purchases,
         {read.liquidations.begin(), read.liquidations.begin() + static_cast<long>(k)}};
     TermTable short_prefix, long_prefix;
-    match_lots(prefix, short_prefix, long_prefix);
+    const std::vector<UncoveredSale> uncovered_prefix =
+        match_lots(prefix, short_prefix, long_prefix);
     check(starts_with_rows(short_term, short_prefix) && starts_with_rows(long_term, long_prefix),
           "the rows of the earlier sales do not depend on the later ones");
     check(short_prefix.rows.size() >= short_seen && long_prefix.rows.size() >= long_seen,
@@ -363,11 +367,26 @@ void check_matching(const TransactionLists& read) {
     // The remaining shares are each rounded once as pieces come off; the pieces may exceed
     // the sale by those roundings alone.
     check(pieces <= sale.shares * (1 + 0x1p-40), "the pieces never hold more shares than sold");
+    check(
+        uncovered_prefix.size() == uncovered_seen || uncovered_prefix.size() == uncovered_seen + 1,
+        "a sale is named at most once, after the sales before it");
+    const double left_out = sale.shares - pieces;
+    if (uncovered_prefix.size() > uncovered_seen) {
+      const UncoveredSale& named = uncovered_prefix.back();
+      check(named.sold == sale.date, "an uncovered sale is named by its date");
+      check(std::fabs(named.shares - left_out) <= sale.shares * 0x1p-40,
+            "an uncovered sale names the shares its pieces leave out");
+    } else {
+      check(left_out < share_threshold + sale.shares * 0x1p-40,
+            "a sale whose pieces leave shares out is named");
+    }
     short_seen = short_prefix.rows.size();
     long_seen = long_prefix.rows.size();
+    uncovered_seen = uncovered_prefix.size();
   }
   check(short_seen == short_term.rows.size() && long_seen == long_term.rows.size(),
         "every row belongs to a sale");
+  check(uncovered.size() == uncovered_seen, "every uncovered sale is named");
 }
 
 }  // namespace
@@ -422,7 +441,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_transactions(console, channels, lists);
     read_to_end = true;
   } catch (const ProgramEnd& end) {
-    check(end.exit_status == 0, "Cancel and the list limits end with status 0");
+    check((end.exit_status == cancelled_status && !end.reason.empty()) ||
+              (end.exit_status == too_many_purchases_status &&
+               end.reason == "Too many purchases, program maximum is 100") ||
+              (end.exit_status == too_many_liquidations_status &&
+               end.reason == "Too many liquidations, program maximum is 100"),
+          "Cancel and the list limits end with their own statuses and messages");
   } catch (const RunFailure& failure) {
     const int number = failure.number();
     check(number == static_cast<int>(FailureNumber::overflow) ||

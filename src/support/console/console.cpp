@@ -193,7 +193,7 @@ std::string Console::edit_answer_line() {
         terminal_.discard_typeahead();
         put_text(break_text);
         refresh();
-        throw ProgramEnd{0};
+        end_program();
       case EditOutcome::refused:
         ring_bell();
         break;

@@ -1,0 +1,32 @@
+#include "engine/uncovered_sale.h"
+
+#include <array>
+#include <string_view>
+
+#include "support/format/template_formatter.h"
+
+namespace lotwright {
+namespace {
+
+// The field of the shares in a row of the report.
+constexpr std::string_view shares_field = "#######.###";
+
+std::string shares_text(double shares) {
+  const std::array<TemplateItem, 1> items{TemplateNumber{shares}};
+  std::string text = format_template(shares_field, items);
+  text.erase(0, text.find_first_not_of(' '));
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string describe_uncovered_sale(const UncoveredSale& sale) {
+  return "the sale of " + std::string(sale.sold.view()) + " sells " + shares_text(sale.shares) +
+         " more shares than are held; they are in no row of the report";
+}
+
+}  // namespace lotwright
