@@ -138,7 +138,7 @@ class StreamTestCase(unittest.TestCase):
         """`uncovered`: the lines for standard error that name the sales no purchase covers,
         or None for any such lines; settings as program_settings takes them."""
         completed = subprocess.run(
-            [BINARY],
+            [self.program_for(**settings)],
             input=keys,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
@@ -151,6 +151,20 @@ class StreamTestCase(unittest.TestCase):
             uncovered = UNCOVERED_SALE_LINES.match(errors).group(0)
         self.assertEqual(errors, errors_after(completed.stdout, uncovered))
         return StreamRun(completed.stdout, completed.returncode, self.directory, completed.stderr)
+
+    def program_for(self, unprivileged=False, **_):
+        """The program to run: for another user, a copy in a folder that every user may
+        search, since the source tree may lie under a folder that only its owner may enter
+        (a clone in /root)."""
+        if not (unprivileged and os.geteuid() == 0):
+            return BINARY
+        folder = tempfile.mkdtemp(prefix="lotwright-program-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o755)
+        copy = os.path.join(folder, "lotwright")
+        shutil.copyfile(BINARY, copy)
+        os.chmod(copy, 0o755)
+        return copy
 
     def start_program(self, **settings):
         """The program in stream mode, fed its keys as the test goes on."""

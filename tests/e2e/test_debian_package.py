@@ -2,8 +2,9 @@
 dependencies computed from the programs, its contents (lotwright and lotwright-import, their
 compressed manual pages, the copyright file with the licence, the changelog and the
 examples) with their owners and permissions, lintian without an error or a warning, and the
-packaged programs run. Skips, saying why, without dpkg-deb; the lintian test skips without lintian, except
-under continuous integration, which installs it."""
+packaged programs run. Skips, saying why, without the tools that build the package
+(dpkg-deb, dpkg-shlibdeps from dpkg-dev, file); the lintian test skips without lintian,
+except under continuous integration, which installs it."""
 
 import gzip
 import os
@@ -29,8 +30,11 @@ def output_of(*arguments, cwd=None):
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if shutil.which("dpkg-deb") is None:
-            raise unittest.SkipTest("dpkg-deb is not installed: no Debian package can be built")
+        # CPack computes the dependencies with dpkg-shlibdeps, over the files that file finds
+        # to be programs.
+        for tool, package in (("dpkg-deb", "dpkg"), ("dpkg-shlibdeps", "dpkg-dev"), ("file", "file")):
+            if shutil.which(tool) is None:
+                raise unittest.SkipTest(f"{tool} ({package}) is not installed: no Debian package can be built")
         if VERSION is None:
             raise unittest.SkipTest("LOTWRIGHT_VERSION is not set: run this test through ctest")
         cls.directory = tempfile.mkdtemp(prefix="lotwright-package-")
@@ -83,8 +87,6 @@ class DebianPackage(unittest.TestCase):
         self.assertIn("\n .\n", self.fields)
 
     def test_the_dependencies_are_computed_from_the_program(self):
-        if shutil.which("dpkg-shlibdeps") is None:
-            self.skipTest("dpkg-shlibdeps (dpkg-dev) is not installed: no dependencies computed")
         depends = [part.strip() for part in self.field("Depends").split(",")]
         for part in depends:
             with self.subTest(part):

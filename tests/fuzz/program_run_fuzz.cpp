@@ -1,7 +1,8 @@
 // Fuzz target: a whole run in-process through the host seam, with the fake terminal, clock,
 // speaker, file system and printers, any keystrokes, any transaction file, and a refusal of
 // the host injected into one file or printer operation. The run always ends (a keystroke
-// script that runs out ends it as a redirected input ends); its exit status is 0 or the
+// script that runs out ends it as a redirected input ends); its exit status is 0, the
+// status of an end without the report (Cancel, a list limit) with its message, or the
 // number of a failure the program knows, after the one-line failure report; and every
 // channel is closed at the end.
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/transactions.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
@@ -140,8 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int status = run_program(Host{terminal, clock, speaker, files, printers});
 
-  check(status == 0 || is_known_failure(status), "the exit status is 0 or a failure's number");
-  if (status != 0) {
+  const bool at_a_list_limit =
+      status == too_many_purchases_status || status == too_many_liquidations_status;
+  check(status == 0 || status == cancelled_status || at_a_list_limit || is_known_failure(status),
+        "the exit status is 0, an end without the report, or a failure's number");
+  if (at_a_list_limit) {
+    const std::string message = status == too_many_purchases_status
+                                    ? "Too many purchases, program maximum is 100"
+                                    : "Too many liquidations, program maximum is 100";
+    check(terminal.output_is_terminal() ||
+              terminal.standard_error.ends_with("lotwright: " + message + "\n"),
+          "a list limit's message goes to standard error when standard output is redirected");
+  } else if (status != 0 && status != cancelled_status) {
     const std::string report = std::string(failure_message(static_cast<std::uint8_t>(status)))
                                    .append(" in line 0 of module LOTWRITE at address ");
     // A redirected output takes the report; a terminal shows it on the screen to the end.

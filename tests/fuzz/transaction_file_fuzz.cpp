@@ -441,12 +441,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_transactions(console, channels, lists);
     read_to_end = true;
   } catch (const ProgramEnd& end) {
-    check((end.exit_status == cancelled_status && !end.reason.empty()) ||
+    check((end.exit_status == 0 && end.reason.empty()) ||  // a break during an answer
+              (end.exit_status == cancelled_status && !end.reason.empty()) ||
               (end.exit_status == too_many_purchases_status &&
                end.reason == "Too many purchases, program maximum is 100") ||
               (end.exit_status == too_many_liquidations_status &&
                end.reason == "Too many liquidations, program maximum is 100"),
-          "Cancel and the list limits end with their own statuses and messages");
+          "a break ends with 0, Cancel and the list limits with their own statuses and messages");
   } catch (const RunFailure& failure) {
     const int number = failure.number();
     check(number == static_cast<int>(FailureNumber::overflow) ||
