@@ -42,7 +42,6 @@ constexpr std::string_view total_rule =
 constexpr std::string_view grand_total_rule =
     "                   =========    =========    =========    ==========";
 constexpr std::string_view spacer = " ";
-constexpr std::string_view form_feed = "\f";
 
 // The answer to one prompt, asked at `row` until it is not empty; each empty answer sounds
 // the warning tone first.
@@ -61,14 +60,13 @@ std::string_view year_of(const DateText& sold) {
   return sold.view().substr(0, 2);
 }
 
-// One report run over channel 2, across both tables: the grouping state of the table being
-// written, the three totals, and the paging of the destination, whose line count and page
-// carry from one table to the next.
+// One report run over its output, across both tables: the grouping state of the table
+// being written, the three totals, and the paging of the destination, whose line count and
+// page carry from one table to the next.
 class ReportRun {
  public:
-  ReportRun(Console& console, ChannelTable& channels, const ReportSettings& settings)
-      : console_(console),
-        channels_(channels),
+  ReportRun(ReportOutput& output, const ReportSettings& settings)
+      : output_(output),
         settings_(settings),
         line_counter_(settings.page_length),  // the first detail line starts a page
         detail_(detail_template),
@@ -79,7 +77,7 @@ class ReportRun {
   // The next line checked starts a page with its own header block.
   void start_new_page() { line_counter_ = settings_.page_length; }
 
-  void report_term(const TermTable& table, std::string_view prefix, RowRange range) {
+  TermSummary report_term(const TermTable& table, std::string_view prefix, RowRange range) {
     std::string title(prefix);
     title += settings_.security_name;
     page_header_ = page_header_line(title);
@@ -106,44 +104,22 @@ class ReportRun {
         line.number(row.sales_amount);
         line.number(row.purchase_amount);
         line.number(row.gain);
-        channels_.write_chars_then_end_line(report_channel, line.finish());
+        output_.write_figures_line(line.finish());
       }
       subtotal_.add(row);
     }
+    TermSummary summary;
     if (range.last > 0) {
       print_subtotal();
       print_year_total();
-      print_grand_total();
+      summary.grand_total = print_grand_total();
     }
+    if (has_rows) summary.rows = static_cast<std::size_t>(range.last - range.first + 1);
+    return summary;
   }
 
   void end_page() {
-    if (page_started_) {
-      switch (settings_.kind) {
-        case DestinationKind::screen:
-          console_.move_cursor(25, 1);
-          ask_text(console_, "Press ENTER to continue", QuestionMark::yes);
-          console_.clear_screen();
-          break;
-        case DestinationKind::printer:
-          channels_.write_line(report_channel, form_feed);
-          break;
-        case DestinationKind::file:
-          break;
-      }
-    } else {
-      switch (settings_.kind) {
-        case DestinationKind::screen:
-          console_.clear_screen();
-          break;
-        case DestinationKind::printer:
-          console_.print_line("Ready " + settings_.destination + " and set form to top of page");
-          ask_text(console_, "Press ENTER when ready", QuestionMark::yes);
-          break;
-        case DestinationKind::file:
-          break;
-      }
-    }
+    output_.end_page(!page_started_);
     page_started_ = true;
   }
 
@@ -154,9 +130,9 @@ class ReportRun {
     year_.add(subtotal_);
     const TotalsBlock printed = subtotal_.rounded();
     page_check();
-    channels_.write_line(report_channel, total_rule);
+    output_.write_line(total_rule);
     write_totals(subtotal_line_, last_sold_.view(), printed);
-    channels_.write_line(report_channel, spacer);
+    output_.write_line(spacer);
     subtotal_ = TotalsBlock{};
     count_lines(3);
   }
@@ -164,21 +140,23 @@ class ReportRun {
   void print_year_total() {
     const TotalsBlock printed = year_.rounded();
     page_check();
-    channels_.write_line(report_channel, total_rule);
+    output_.write_line(total_rule);
     write_totals(year_total_line_, year_of(last_sold_), printed);
-    channels_.write_line(report_channel, spacer);
+    output_.write_line(spacer);
     year_ = TotalsBlock{};
     count_lines(3);
   }
 
-  // The grand total ends the table; its block is not counted beyond its page check.
-  void print_grand_total() {
+  // The grand total ends the table; its block is not counted beyond its page check. Gives
+  // the block as printed.
+  TotalsBlock print_grand_total() {
     const TotalsBlock printed = grand_.rounded();
     page_check();
-    channels_.write_line(report_channel, grand_total_rule);
+    output_.write_line(grand_total_rule);
     write_totals(grand_total_line_, std::nullopt, printed);
-    channels_.write_line(report_channel, spacer);
+    output_.write_line(spacer);
     grand_ = TotalsBlock{};
+    return printed;
   }
 
   // The five heading lines of a page are not counted; every check counts one line.
@@ -186,11 +164,11 @@ class ReportRun {
     if (line_counter_ >= settings_.page_length) {
       end_page();
       line_counter_ = 0;
-      channels_.write_line(report_channel, page_header_);
-      channels_.write_line(report_channel, spacer);
-      channels_.write_line(report_channel, heading_line_1);
-      channels_.write_line(report_channel, heading_line_2);
-      channels_.write_line(report_channel, heading_rule);
+      output_.write_line(page_header_);
+      output_.write_line(spacer);
+      output_.write_line(heading_line_1);
+      output_.write_line(heading_line_2);
+      output_.write_line(heading_rule);
     }
     count_lines(1);
   }
@@ -206,11 +184,10 @@ class ReportRun {
     line.number(block.sales_amount);
     line.number(block.purchase_amount);
     line.number(block.gain);
-    channels_.write_chars_then_end_line(report_channel, line.finish());
+    output_.write_figures_line(line.finish());
   }
 
-  Console& console_;
-  ChannelTable& channels_;
+  ReportOutput& output_;
   const ReportSettings& settings_;
   std::int16_t line_counter_;
   bool page_started_ = false;
@@ -246,21 +223,25 @@ void ask_destination(Console& console, ChannelTable& channels, ReportSettings& s
   channels.open_channel(settings.destination, report_channel, ChannelMode::output);
 }
 
-void ask_security_name(Console& console, ReportSettings& settings) {
-  settings.security_name = ask_until_given(console, 8, "Please enter name of security : ");
+std::string ask_security_name(Console& console) {
+  return ask_until_given(console, 8, "Please enter name of security : ");
 }
 
-void write_report(Console& console, ChannelTable& channels, const ReportSettings& settings,
-                  const TermTable& short_term, RowRange short_range, const TermTable& long_term,
-                  RowRange long_range) {
-  ReportRun run(console, channels, settings);
-  if (short_range.first > 0) run.report_term(short_term, short_term_prefix, short_range);
+ReportSummary write_report(ReportOutput& output, const ReportSettings& settings,
+                           const TermTable& short_term, RowRange short_range,
+                           const TermTable& long_term, RowRange long_range) {
+  ReportRun run(output, settings);
+  ReportSummary summary;
+  if (short_range.first > 0) {
+    summary.short_term = run.report_term(short_term, short_term_prefix, short_range);
+  }
   if (long_range.first > 0) {
     // The long-term table starts with its own header block: a new page on screen and paper.
     run.start_new_page();
-    run.report_term(long_term, long_term_prefix, long_range);
+    summary.long_term = run.report_term(long_term, long_term_prefix, long_range);
   }
   run.end_page();
+  return summary;
 }
 
 std::string page_header_line(std::string_view title) {

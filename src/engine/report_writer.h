@@ -3,11 +3,14 @@
 // subtotals, year totals and grand totals, paged for the screen and the printer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/lot_matching.h"
+#include "engine/report_output.h"
+#include "engine/totals_block.h"
 #include "engine/year_selection.h"
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
@@ -29,14 +32,26 @@ struct ReportSettings {
 // Asks for the destination at row 7, upper-cases it, sets the kind and page length from its
 // leading characters and opens it on channel 2. A failure of the open is not caught.
 void ask_destination(Console& console, ChannelTable& channels, ReportSettings& settings);
-// Asks for the security name at row 8.
-void ask_security_name(Console& console, ReportSettings& settings);
-// Writes the short-term and then the long-term table to channel 2, each within its range
+// Asks for the security name at row 8 until it is not empty.
+std::string ask_security_name(Console& console);
+// What the report showed of one table: its detail rows, and its grand total as printed
+// (rounded); none and zeros for a table of which nothing was reported.
+struct TermSummary {
+  std::size_t rows = 0;
+  TotalsBlock grand_total;
+};
+
+struct ReportSummary {
+  TermSummary short_term;
+  TermSummary long_term;
+};
+
+// Writes the short-term and then the long-term table to `output`, each within its range
 // as select_year_range gives it (first == 0: nothing of the table; otherwise rows first to
 // last, numbered from 1, last at most the row count), and ends the last page.
-void write_report(Console& console, ChannelTable& channels, const ReportSettings& settings,
-                  const TermTable& short_term, RowRange short_range, const TermTable& long_term,
-                  RowRange long_range);
+ReportSummary write_report(ReportOutput& output, const ReportSettings& settings,
+                           const TermTable& short_term, RowRange short_range,
+                           const TermTable& long_term, RowRange long_range);
 
 // The page header line of a table: n hyphens, the title and n hyphens again, where
 // n = round_to_int16((71 - length of title) / 2), halves to even. A title of 73 characters

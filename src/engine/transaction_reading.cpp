@@ -6,7 +6,6 @@
 #include "support/numbers/thresholds.h"
 
 namespace lotwright {
-
 LineOutcome TransactionReading::take_line(std::string_view text) {
   auto cut = cut_transaction_line(text);
   if (!cut) return LineOutcome::short_line;
@@ -47,7 +46,7 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
   }
 
   if (line.shares < sale_threshold) {
-    if (lists_.liquidations.size() >= transaction_list_limit) {
+    if (lists_.liquidations.size() >= limits_.most_rows) {
       return LineOutcome::too_many_liquidations;
     }
     // Made in its place, so that the date is copied once.
@@ -59,7 +58,7 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     return LineOutcome::liquidation;
   }
   if (line.shares > purchase_threshold) {
-    if (lists_.purchases.size() >= transaction_list_limit) {
+    if (lists_.purchases.size() >= limits_.most_rows) {
       return LineOutcome::too_many_purchases;
     }
     PurchaseLot& lot = lists_.purchases.emplace_back();
@@ -70,6 +69,28 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     return LineOutcome::purchase;
   }
   return LineOutcome::dropped;
+}
+
+TransactionFileReading::TransactionFileReading(TransactionLists& lists, RunAnswers& answers,
+                                               ListLimits limits)
+    : answers_(answers),
+      limits_(limits),
+      rules_(lists, limits, [&answers](std::string_view line, std::string_view message) {
+        answers.bad_line(line, message);
+      }) {
+  // Lists with a limit get room for all of it at once, so that they never move.
+  if (limits != no_list_limits) {
+    lists.purchases.reserve(limits.most_rows);
+    lists.liquidations.reserve(limits.most_rows);
+  }
+}
+
+void TransactionFileReading::take(std::string_view line) {
+  const LineOutcome outcome = rules_.take_line(line);
+  if (outcome == LineOutcome::too_many_purchases) answers_.list_full(TransactionList::purchases);
+  if (outcome == LineOutcome::too_many_liquidations) {
+    answers_.list_full(TransactionList::liquidations);
+  }
 }
 
 }  // namespace lotwright

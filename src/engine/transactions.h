@@ -1,21 +1,22 @@
 // The transaction file: fixed-column lines of purchases and sales of one security, read
-// from channel 1 into the purchase list and the liquidation list, with the dialogue for
-// lines out of date order or with mixed signs, and the list limits of 100.
+// into the purchase list and the liquidation list up to the run's list limits (reading
+// them is transaction_reading.h); and the dialogue's screen for a line that breaks a rule
+// of the file.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/date_text.h"
-#include "support/channels/text_channels.h"
 #include "support/console/console.h"
 
 namespace lotwright {
 
 inline constexpr std::string_view transaction_guide_line =
     "YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS";
-inline constexpr int transaction_list_limit = 100;
 // The channel on which the driver has opened the transaction file for reading.
 inline constexpr int transaction_channel = 1;
 
@@ -46,11 +47,16 @@ struct TransactionLists {
   std::vector<Liquidation> liquidations;
 };
 
-// Reads the transaction channel to its end into the two lists. Ends the program (through
-// end_program, with the status and the message of that end) on Cancel in the fault
-// dialogue and at a list limit, after showing the limit's message on a cleared screen.
-// Failures of the channel and of the number columns are not caught here.
-void read_transactions(Console& console, ChannelTable& channels, TransactionLists& lists);
+enum class TransactionList { purchases, liquidations };
+
+// The most rows each list of a run may hold: the dialogue's 100, which its messages at a
+// full list name, or none for the command, whose lists grow with the file.
+struct ListLimits {
+  std::size_t most_rows = 0;
+  bool operator==(const ListLimits&) const = default;
+};
+inline constexpr ListLimits dialogue_list_limits{100};
+inline constexpr ListLimits no_list_limits{std::numeric_limits<std::size_t>::max()};
 
 // The fault dialogue for one line: the line under the column guide, the message, and the
 // question Ignore or Cancel. Returns when the user chose Ignore (any answer not beginning

@@ -5,12 +5,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/dialogue_answers.h"
 #include "engine/dialogue_conventions.h"
-#include "engine/lot_matching.h"
 #include "engine/report_writer.h"
+#include "engine/transaction_reading.h"
 #include "engine/transactions.h"
-#include "engine/year_selection.h"
 #include "main/fatal_report.h"
+#include "main/gains_run.h"
 #include "main/run_state.h"
 #include "main/standard_error_line.h"
 #include "support/command/project_version.h"
@@ -67,22 +68,15 @@ void run_stages(Console& console, ChannelTable& channels, RunState& state) {
   // This title begins with a blank, one column right of the others.
   console.print_line(std::string(28, ' ').append(" Lotwright"));
 
-  read_transactions(console, channels, state.lists);
+  DialogueAnswers answers(console, channels);
+  TransactionFileReading reading(state.lists, answers, dialogue_list_limits);
+  channels.read_lines(transaction_channel, reading);
 
   console.clear_screen();
   console.move_cursor(1, 1);
   console.print_line(title_line);
 
-  state.uncovered_sales = match_lots(state.lists, state.short_term, state.long_term);
-
-  state.year_limit = ask_year_limit(console);
-  state.short_range = select_year_range(state.short_term, state.year_limit);
-  state.long_range = select_year_range(state.long_term, state.year_limit);
-
-  ask_destination(console, channels, state.report);
-  ask_security_name(console, state.report);
-  write_report(console, channels, state.report, state.short_term, state.short_range,
-               state.long_term, state.long_range);
+  match_and_report(answers, state);
 
   channels.close_channel(transaction_channel);
   channels.close_channel(report_channel);

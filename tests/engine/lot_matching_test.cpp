@@ -325,9 +325,10 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
   int pieces = 0;
   for (int file = 0; file < files; ++file) {
     TransactionLists lists;
-    TransactionReading reading(lists, [](std::string_view line, std::string_view message) {
-      ADD_FAILURE() << message << ": " << line;
-    });
+    TransactionReading reading(lists, dialogue_list_limits,
+                               [](std::string_view line, std::string_view message) {
+                                 ADD_FAILURE() << message << ": " << line;
+                               });
     for (const auto& line : random.lines()) reading.take_line(line);
     const TransactionLists read = lists;
     TermTable short_term;

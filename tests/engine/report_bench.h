@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/channel_report_output.h"
 #include "engine/report_writer.h"
 #include "engine_test_support.h"
 #include "fakes/fake_channels.h"
@@ -38,13 +39,14 @@ struct ReportBench : ConsoleOn<PausingTerminal>, FakeChannels {
     terminal.type(destination_keys);
     terminal.type(security_keys);
     ask_destination(console, channels, settings);
-    ask_security_name(console, settings);
+    settings.security_name = ask_security_name(console);
   }
 
   // The report, then the close that writes out what a disk file still holds.
   void write(const TermTable& short_term, RowRange short_range, const TermTable& long_term,
              RowRange long_range) {
-    write_report(console, channels, settings, short_term, short_range, long_term, long_range);
+    ChannelReportOutput output(console, channels, settings);
+    write_report(output, settings, short_term, short_range, long_term, long_range);
     channels.close_channel(report_channel);
   }
 

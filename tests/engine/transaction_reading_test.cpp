@@ -30,7 +30,8 @@ constexpr std::string_view no_calendar_date = "Date is not a calendar date";
 struct Reader {
   TransactionLists lists;
   std::vector<Fault> faults;
-  TransactionReading reading{lists, [this](std::string_view line, std::string_view message) {
+  TransactionReading reading{lists, dialogue_list_limits,
+                             [this](std::string_view line, std::string_view message) {
                                faults.push_back({std::string(line), std::string(message)});
                              }};
 };

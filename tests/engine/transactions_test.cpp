@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/dialogue_answers.h"
+#include "engine/transaction_reading.h"
 #include "engine_test_support.h"
 #include "support/program_end.h"
 #include "support/run_failure.h"
@@ -32,6 +34,14 @@ std::vector<std::string> stored_dates(const TransactionLists& lists) {
   for (const auto& lot : lists.purchases) dates.emplace_back(lot.date);
   for (const auto& sale : lists.liquidations) dates.emplace_back(sale.date);
   return dates;
+}
+
+// The transaction channel read to its end as the driver reads it: with the dialogue's
+// answers and list limits.
+void read_transactions(ReadingRig& rig, TransactionLists& lists) {
+  DialogueAnswers answers(rig.console, rig.channels);
+  TransactionFileReading reading(lists, answers, dialogue_list_limits);
+  rig.channels.read_lines(transaction_channel, reading);
 }
 
 const std::string faulty_line =
@@ -100,7 +110,7 @@ TEST(ReadTransactions, ReadsTheWorkedExampleFile) {
       "860910 BOUGHT 50 ACME            300.00       6.00        50\r\n"
       "870301 SOLD 120 ACME            -960.00       8.00      -120\r\n");
   TransactionLists lists;
-  read_transactions(rig.console, rig.channels, lists);
+  read_transactions(rig, lists);
   EXPECT_EQ(stored_dates(lists), (std::vector<std::string>{"860115", "860910", "870301"}));
   EXPECT_EQ(testing::bits(lists.liquidations.at(0).amount), testing::bits(960.0));
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.row_text(row), "") << "row " << row;
@@ -138,7 +148,7 @@ TEST(ReadTransactions, TakesTheLinesTheChannelDelivers) {
     ReadingRig rig;
     rig.open_transactions(c.contents);
     TransactionLists lists;
-    read_transactions(rig.console, rig.channels, lists);
+    read_transactions(rig, lists);
     EXPECT_EQ(stored_dates(lists), c.dates);
     EXPECT_TRUE(rig.channels.channel_at_end(transaction_channel));
   }
@@ -150,7 +160,7 @@ TEST(ReadTransactions, IgnoreDropsTheLineAndReadingGoesOn) {
                         "\r\n");
   rig.terminal.type("I\r");
   TransactionLists lists;
-  read_transactions(rig.console, rig.channels, lists);
+  read_transactions(rig, lists);
   EXPECT_EQ(stored_dates(lists), (std::vector<std::string>{"870301", "870215"}));
   // The dialogue's text stays on the screen.
   EXPECT_EQ(rig.row_text(5), bought("870201"));
@@ -165,7 +175,7 @@ TEST(ReadTransactions, CancelEndsTheProgramAtOnce) {
                         bought("870303") + "\r\n");
   rig.terminal.type("c\r");
   TransactionLists lists;
-  EXPECT_THROW(read_transactions(rig.console, rig.channels, lists), ProgramEnd);
+  EXPECT_THROW(read_transactions(rig, lists), ProgramEnd);
   EXPECT_EQ(stored_dates(lists), (std::vector<std::string>{"870301"}));
   EXPECT_EQ(rig.row_text(7), "Amount and shares must have the same sign");
 }
@@ -189,7 +199,7 @@ TEST(ReadTransactions, TheHundredAndFirstOfAListEndsTheProgram) {
     for (int i = 0; i < 101; ++i) contents += c.line + "\r\n";
     rig.open_transactions(contents);
     TransactionLists lists;
-    EXPECT_THROW(read_transactions(rig.console, rig.channels, lists), ProgramEnd);
+    EXPECT_THROW(read_transactions(rig, lists), ProgramEnd);
     EXPECT_EQ(lists.purchases.size() + lists.liquidations.size(), 100u);
     EXPECT_EQ(rig.row(1), screen_row(c.message));
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(rig.row_text(row), "") << "row " << row;
@@ -220,7 +230,7 @@ TEST(ReadTransactions, FailuresOfTheNumbersAndTheChannelPassThrough) {
     rig.files.entries.at("/home/user/trades.txt").read_error = c.read_error;
     rig.files.entries.at("/home/user/trades.txt").read_error_after = 1;
     TransactionLists lists;
-    EXPECT_EQ(failure_of([&] { read_transactions(rig.console, rig.channels, lists); }), c.failure);
+    EXPECT_EQ(failure_of([&] { read_transactions(rig, lists); }), c.failure);
     EXPECT_EQ(stored_dates(lists).at(0), "870101");
   }
 }
@@ -228,8 +238,7 @@ TEST(ReadTransactions, FailuresOfTheNumbersAndTheChannelPassThrough) {
 TEST(ReadTransactions, AChannelThatIsNotOpenFails) {
   ReadingRig rig;
   TransactionLists lists;
-  EXPECT_EQ(failure_of([&] { read_transactions(rig.console, rig.channels, lists); }),
-            "Bad file name or number");
+  EXPECT_EQ(failure_of([&] { read_transactions(rig, lists); }), "Bad file name or number");
 }
 
 }  // namespace

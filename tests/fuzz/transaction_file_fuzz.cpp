@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dialogue_answers.h"
 #include "engine/lot_matching.h"
 #include "engine/transaction_reading.h"
 #include "engine/transactions.h"
@@ -115,8 +116,8 @@ void check_lines(ChannelTable& channels, const std::vector<ModelLine>& expected)
 }
 
 void check_lists(const TransactionLists& lists, std::size_t long_enough_lines) {
-  check(lists.purchases.size() <= transaction_list_limit &&
-            lists.liquidations.size() <= transaction_list_limit,
+  check(lists.purchases.size() <= dialogue_list_limits.most_rows &&
+            lists.liquidations.size() <= dialogue_list_limits.most_rows,
         "each list holds at most 100 rows");
   check(lists.purchases.size() + lists.liquidations.size() <= long_enough_lines,
         "only lines of 60 characters or more are stored");
@@ -244,11 +245,12 @@ void check_reading_rules(const std::vector<ModelLine>& lines, std::string_view d
   struct Cancel {};
   TransactionLists lists;
   std::vector<std::string> faults;
-  TransactionReading reading(lists, [&](std::string_view, std::string_view message) {
-    const std::size_t k = faults.size();
-    faults.emplace_back(message);
-    if (k < decisions.size() && (decisions[k] == 'C' || decisions[k] == 'c')) throw Cancel{};
-  });
+  TransactionReading reading(
+      lists, dialogue_list_limits, [&](std::string_view, std::string_view message) {
+        const std::size_t k = faults.size();
+        faults.emplace_back(message);
+        if (k < decisions.size() && (decisions[k] == 'C' || decisions[k] == 'c')) throw Cancel{};
+      });
   ReadingModel model(decisions);
   for (const ModelLine& line : lines) {
     if (is_too_long(line)) return;
@@ -438,7 +440,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TransactionLists lists;
   bool read_to_end = false;
   try {
-    read_transactions(console, channels, lists);
+    DialogueAnswers answers(console, channels);
+    TransactionFileReading reading(lists, answers, dialogue_list_limits);
+    channels.read_lines(transaction_channel, reading);
     read_to_end = true;
   } catch (const ProgramEnd& end) {
     check((end.exit_status == 0 && end.reason.empty()) ||  // a break during an answer
