@@ -1,10 +1,15 @@
 // Lotwright's entry: answers --help and --version, or wires the POSIX host to the program
-// and runs it once.
+// and runs it once: the dialogue without arguments, the command with a transaction file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "host/heap_settings.h"
@@ -17,6 +22,8 @@
 #include "host/standard_streams.h"
 #include "host/write_signals.h"
 #include "main/command_line.h"
+#include "main/command_run.h"
+#include "main/command_streams.h"
 #include "main/program_driver.h"
 
 namespace {
@@ -27,7 +34,7 @@ constexpr int internal_error_status = 99;
 // --help or --version could not write its answer (standard output closed or full).
 constexpr int write_error_status = 1;
 
-int run() {
+int run_dialogue() {
   using namespace lotwright;
   host::PosixTerminal terminal;
   host::PosixClock clock;
@@ -35,6 +42,45 @@ int run() {
   host::PosixFileSystem files;
   host::PosixPrinters printers;
   return run_program(Host{terminal, clock, speaker, files, printers});
+}
+
+// The command's standard streams through the C library; a refused write comes back as a
+// failure (write_signals), never as the end of the program.
+class StandardStreams final : public lotwright::CommandStreams {
+ public:
+  bool write_output(std::string_view bytes) override {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+  }
+  void write_error(std::string_view bytes) override {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  }
+};
+
+// INTERIM until the host's file replacement is in: a temporary file beside, then a rename.
+class InterimDestinations final : public lotwright::DestinationFiles {
+ public:
+  std::optional<std::string> replace(const std::string& path, std::string_view bytes) override {
+    const std::string temporary = path + ".new-interim";
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr) return std::string(std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+      const std::string reason = std::strerror(errno);
+      std::remove(temporary.c_str());
+      return reason;
+    }
+    return std::nullopt;
+  }
+};
+
+int run_command(const lotwright::CommandRequest& request) {
+  using namespace lotwright;
+  const host::write_signals::ReportedWrites reported_writes;
+  host::PosixFileSystem files;
+  StandardStreams streams;
+  InterimDestinations destinations;
+  return lotwright::run_command(request, CommandHost{files, streams, destinations});
 }
 
 // Writes the reply to the arguments; the terminal is never set up for it.
@@ -58,7 +104,10 @@ int main(int argc, char** argv) {
   lotwright::host::write_signals::take_over();
 
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-  if (const auto reply = lotwright::reply_to_arguments(arguments)) return answer_arguments(*reply);
+  const lotwright::CommandLine command_line = lotwright::read_command_line(arguments);
+  if (const auto* reply = std::get_if<lotwright::CommandLineReply>(&command_line)) {
+    return answer_arguments(*reply);
+  }
 
   // Before any descriptor of the program's own is opened, which would take a free number.
   if (!lotwright::host::open_missing_standard_streams()) {
@@ -66,9 +115,12 @@ int main(int argc, char** argv) {
     return internal_error_status;
   }
   lotwright::host::keep_heap_for_the_run();
-  // Leaving run() by an exception unwinds the terminal, which restores its settings.
+  // Leaving run_dialogue() by an exception unwinds the terminal, which restores its settings.
   try {
-    return run();
+    if (const auto* request = std::get_if<lotwright::CommandRequest>(&command_line)) {
+      return run_command(*request);
+    }
+    return run_dialogue();
   } catch (const std::bad_alloc&) {
     lotwright::host::end_out_of_memory();
   } catch (const std::exception& fault) {

@@ -43,17 +43,6 @@ std::optional<std::string> read_text(std::string_view answer) {
   return value;
 }
 
-// The scan and the rounding may fail with "Overflow" or "Type mismatch"; the failure
-// reaches the retry loop, which shows its message. An empty answer is one value: none.
-std::optional<std::optional<std::int16_t>> read_integer(std::string_view answer) {
-  const std::size_t start = skip_blanks(answer, 0);
-  if (start == answer.size()) return std::optional<std::int16_t>{};
-  const NumberScan scan = scan_number(answer, start);
-  const std::int16_t value = round_to_int16(scan.value);
-  if (skip_blanks(answer, scan.end) != answer.size()) return std::nullopt;
-  return value;
-}
-
 // The question, the answer and its reading, asked again after "Redo from start" until an
 // answer holds one value. The cursor is not placed again: each retry starts where the
 // refusal left it.
@@ -85,7 +74,18 @@ std::string ask_text(Console& console, std::string_view prompt, QuestionMark que
 
 std::optional<std::int16_t> ask_integer(Console& console, std::string_view prompt,
                                         QuestionMark question_mark) {
-  return ask_value(console, prompt, question_mark, read_integer);
+  // The scan and the rounding may fail; the failure reaches the retry loop, which shows its
+  // message.
+  return ask_value(console, prompt, question_mark, read_integer_answer);
+}
+
+std::optional<std::optional<std::int16_t>> read_integer_answer(std::string_view answer) {
+  const std::size_t start = skip_blanks(answer, 0);
+  if (start == answer.size()) return std::optional<std::int16_t>{};
+  const NumberScan scan = scan_number(answer, start);
+  const std::int16_t value = round_to_int16(scan.value);
+  if (skip_blanks(answer, scan.end) != answer.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace lotwright

@@ -18,4 +18,10 @@ std::string ask_text(Console& console, std::string_view prompt, QuestionMark que
 std::optional<std::int16_t> ask_integer(Console& console, std::string_view prompt,
                                         QuestionMark question_mark);
 
+// An integer answer as ask_integer reads it: the one number of the text, rounded to a
+// 16-bit integer, halves to even, with blanks around it ("1987", " 87.5" gives 88), or
+// none inside for blanks alone; none when the text holds anything else ("87x", "1,987").
+// Fails with "Overflow" or "Type mismatch" as the number's scan and rounding do.
+std::optional<std::optional<std::int16_t>> read_integer_answer(std::string_view answer);
+
 }  // namespace lotwright
