@@ -38,6 +38,11 @@ void CommandAnswers::file_problem(std::string_view message) {
   streams_.write_error("lotwright: " + shown_path_ + ": " + std::string(message) + "\n");
 }
 
+void CommandAnswers::destination_problem(std::string_view message) {
+  streams_.write_error("lotwright: " + shown_argument(request_.output_path.value_or("-")) + ": " +
+                       std::string(message) + "\n");
+}
+
 void CommandAnswers::list_full(TransactionList list) {
   name_line(list == TransactionList::purchases ? "Too many purchases" : "Too many liquidations");
   throw ProgramEnd{refused_run_status};

@@ -50,6 +50,8 @@ class CommandAnswers final : public RunAnswers {
   // A problem of the whole file, with no line of its own ("Overflow" of a total): named as
   // "lotwright: TRADES: MESSAGE".
   void file_problem(std::string_view message);
+  // A destination that cannot be written: "lotwright: FILE: MESSAGE".
+  void destination_problem(std::string_view message);
   // Whether a line was named that the run may not leave out.
   bool refuses_the_file() const { return unreadable_lines_ > 0 || (bad_lines_ > 0 && !ignore_); }
 

@@ -1,6 +1,7 @@
 #include "main/command_run.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,15 @@ std::string summary_line(const ReportSummary& summary, const CommandRequest& req
   return line;
 }
 
+// Why a destination cannot be replaced, as a message tells it.
+std::string refusal_reason(const host::ReplacementResult& refusal) {
+  if (refusal.error == host::HostError::is_directory ||
+      refusal.error == host::HostError::not_a_file) {
+    return "is not a file; leave out -o to write to standard output";
+  }
+  return "cannot be written: " + refusal.reason;
+}
+
 // Reads the whole file into the lists; false when a line that the run may not leave out
 // was named, or the file could not be read to its end.
 bool read_file(InputChannel& file, CommandAnswers& answers, RunState& state) {
@@ -101,6 +111,22 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
     answers.file_problem(failure.message());
     return refused_run_status;
   }
+  // The destination is taken before the work, so that one that cannot be written is named
+  // at once; a replacement given up leaves what was there.
+  std::unique_ptr<host::FileReplacement> replacement;
+  if (request.output_path) {
+    auto started = host.replacer.begin(*request.output_path);
+    if (!started.replacement) {
+      answers.destination_problem(refusal_reason(started.refusal));
+      return refused_run_status;
+    }
+    replacement = std::move(started.replacement);
+    const auto replaced = replacement->replaced_file();
+    if (replaced && input.identity && *replaced == *input.identity) {
+      answers.destination_problem("is the transaction file itself, which the report would replace");
+      return refused_run_status;
+    }
+  }
   if (!read_file(*input.channel, answers, state)) return refused_run_status;
 
   ReportSummary summary;
@@ -119,10 +145,11 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
   const std::string_view bytes =
       request.format == OutputFormat::csv ? std::string_view(csv) : answers.report().bytes();
 
-  if (request.output_path) {
-    if (const auto reason = host.destinations.replace(*request.output_path, bytes)) {
-      host.streams.write_error("lotwright: " + shown_argument(*request.output_path) + ": " +
-                               *reason + "\n");
+  if (replacement) {
+    host::ReplacementResult result = replacement->write(bytes);
+    if (result.succeeded()) result = replacement->commit();
+    if (!result.succeeded()) {
+      answers.destination_problem("cannot be written: " + result.reason);
       return refused_run_status;
     }
   } else if (!host.streams.write_output(bytes)) {

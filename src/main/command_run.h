@@ -5,18 +5,19 @@
 // nothing is; a summary line follows on standard error. The lists have no limits.
 #pragma once
 
+#include "host/file_replacement.h"
 #include "host/file_system.h"
 #include "main/command_line.h"
 #include "main/command_streams.h"
-#include "main/destination_files.h"
 
 namespace lotwright {
 
-// What the command needs of the machine it runs on.
+// What the command needs of the machine it runs on. The destination file is written
+// through a replacement: a run that fails, or that a signal ends, leaves what was there.
 struct CommandHost {
   host::FileSystem& files;
   CommandStreams& streams;
-  DestinationFiles& destinations;
+  host::FileReplacer& replacer;
 };
 
 // The exit status: 0 when the report was written, refused_run_status when nothing was.

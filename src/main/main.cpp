@@ -15,6 +15,7 @@
 #include "host/heap_settings.h"
 #include "host/last_resort.h"
 #include "host/posix_clock.h"
+#include "host/posix_file_replacement.h"
 #include "host/posix_file_system.h"
 #include "host/posix_printers.h"
 #include "host/posix_speaker.h"
@@ -57,30 +58,13 @@ class StandardStreams final : public lotwright::CommandStreams {
   }
 };
 
-// INTERIM until the host's file replacement is in: a temporary file beside, then a rename.
-class InterimDestinations final : public lotwright::DestinationFiles {
- public:
-  std::optional<std::string> replace(const std::string& path, std::string_view bytes) override {
-    const std::string temporary = path + ".new-interim";
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr) return std::string(std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-      const std::string reason = std::strerror(errno);
-      std::remove(temporary.c_str());
-      return reason;
-    }
-    return std::nullopt;
-  }
-};
-
 int run_command(const lotwright::CommandRequest& request) {
   using namespace lotwright;
   const host::write_signals::ReportedWrites reported_writes;
   host::PosixFileSystem files;
   StandardStreams streams;
-  InterimDestinations destinations;
-  return lotwright::run_command(request, CommandHost{files, streams, destinations});
+  host::PosixFileReplacer replacer;
+  return lotwright::run_command(request, CommandHost{files, streams, replacer});
 }
 
 // Writes the reply to the arguments; the terminal is never set up for it.

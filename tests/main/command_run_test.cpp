@@ -298,6 +298,7 @@ TEST(CommandRun, BadLinesAreNamedByLineAndStopTheRunUnlessIgnored) {
     rig.files.add_file(std::string(trades_path), file);
     rig.destinations.files["/home/user/report.txt"] = "what was there";
     EXPECT_EQ(rig.run({trades_path, "-o", "/home/user/report.txt"}), 1);
+    EXPECT_EQ(rig.destinations.replacements_alive, 0);
     EXPECT_EQ(rig.streams.errors, named);
     EXPECT_EQ(rig.destinations.files["/home/user/report.txt"], "what was there");
     EXPECT_EQ(rig.streams.output, "");
@@ -372,14 +373,62 @@ TEST(CommandRun, AFileThatCannotBeReadIsNamedWithItsReason) {
   }
 }
 
-TEST(CommandRun, ADestinationThatCannotBeWrittenIsNamedWithItsReason) {
+TEST(CommandRun, ADestinationThatCannotBeWrittenIsNamedWithItsReasonAndKeepsWhatItHeld) {
   const std::string file = bought("870101") + "\n" + sold("880301") + "\n";
-  {
+  using host::HostError;
+  struct Case {
+    const char* name;
+    testing::FakeFileReplacer::Refusals refusals;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"refused at once",
+       {.at_begin = {HostError::access_refused, "Permission denied"}},
+       "lotwright: out/report.txt: cannot be written: Permission denied\n"},
+      {"a folder",
+       {.at_begin = {HostError::is_directory, "Is a directory"}},
+       "lotwright: out/report.txt: is not a file; leave out -o to write to standard output\n"},
+      {"a device",
+       {.at_begin = {HostError::not_a_file, "No such device"}},
+       "lotwright: out/report.txt: is not a file; leave out -o to write to standard output\n"},
+      {"a disk that fills",
+       {.at_write = {HostError::no_space, "No space left on device"}},
+       "lotwright: out/report.txt: cannot be written: No space left on device\n"},
+      {"refused at the rename",
+       {.at_commit = {HostError::access_refused, "Permission denied"}},
+       "lotwright: out/report.txt: cannot be written: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     CommandRig rig;
     rig.files.add_file(std::string(trades_path), file);
-    rig.destinations.refusal = "Permission denied";
+    rig.destinations.files["out/report.txt"] = "what was there";
+    rig.destinations.refusals["out/report.txt"] = c.refusals;
     EXPECT_EQ(rig.run({trades_path, "-o", "out/report.txt"}), 1);
-    EXPECT_EQ(rig.streams.errors, "lotwright: out/report.txt: Permission denied\n");
+    EXPECT_EQ(rig.streams.errors, c.error);
+    EXPECT_EQ(rig.destinations.files["out/report.txt"], "what was there");
+    EXPECT_EQ(rig.destinations.replacements_alive, 0);
+  }
+  {
+    SCOPED_TRACE("the transaction file itself, under another name");
+    CommandRig rig;
+    rig.files.add_file(std::string(trades_path), file).identity = host::FileIdentity{8, 1234};
+    rig.destinations.files["link.txt"] = file;
+    rig.destinations.identities["link.txt"] = host::FileIdentity{8, 1234};
+    EXPECT_EQ(rig.run({trades_path, "-o", "link.txt"}), 1);
+    EXPECT_EQ(rig.streams.errors,
+              "lotwright: link.txt: is the transaction file itself, which the report would "
+              "replace\n");
+    EXPECT_EQ(rig.destinations.files["link.txt"], file);
+  }
+  {
+    SCOPED_TRACE("a bad line leaves the destination as it was");
+    CommandRig rig;
+    rig.files.add_file(std::string(trades_path), file + bought("860101") + "\n");
+    rig.destinations.files["report.txt"] = "what was there";
+    EXPECT_EQ(rig.run({trades_path, "-o", "report.txt"}), 1);
+    EXPECT_EQ(rig.destinations.files["report.txt"], "what was there");
+    EXPECT_EQ(rig.destinations.replacements_alive, 0);
   }
   {
     CommandRig rig;

@@ -1,6 +1,6 @@
 // What the tests of the command share: its host over fakes (an in-memory file system, the
-// standard streams recorded, destinations replaced in memory), a run from the arguments of
-// a command line, and the dialogue's run of the same file for comparison.
+// standard streams recorded, destination files replaced in memory), a run from the
+// arguments of a command line, and the dialogue's run of the same file for comparison.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fakes/fake_clock.h"
+#include "fakes/fake_file_replacer.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
@@ -37,19 +38,6 @@ class RecordingStreams final : public CommandStreams {
   bool refuse_output = false;
 };
 
-// Each destination replaced whole in memory, or refused with `refusal`, leaving what was.
-class MemoryDestinations final : public DestinationFiles {
- public:
-  std::optional<std::string> replace(const std::string& path, std::string_view bytes) override {
-    if (refusal) return refusal;
-    files[path] = std::string(bytes);
-    return std::nullopt;
-  }
-
-  std::map<std::string, std::string> files;
-  std::optional<std::string> refusal;
-};
-
 struct CommandRig {
   // The command line's arguments after the program's name; they must ask for a run.
   int run(std::vector<std::string_view> arguments) {
@@ -64,7 +52,7 @@ struct CommandRig {
 
   FakeFileSystem files;
   RecordingStreams streams;
-  MemoryDestinations destinations;
+  FakeFileReplacer destinations;
 };
 
 // The dialogue over fakes, both standard streams redirected, its keys typed from the start
