@@ -1,7 +1,7 @@
-"""The command line: --help and --version answer on standard output with status 0, any
-other argument is refused on standard error with status 2, and none of them touches the
-terminal. The version shown is the one of the start screen, the manual page and the
-package: the project's version."""
+"""The command line: --help and --version answer on standard output with status 0, an
+argument that cannot be taken is refused on standard error with status 2, and none of them
+touches the terminal. The version shown is the one of the start screen, the manual page and
+the package: the project's version. (The runs of a transaction file are test_command.py's.)"""
 
 import fcntl
 import os
@@ -33,9 +33,11 @@ class Answers(unittest.TestCase):
         self.assertEqual(completed.returncode, 0)
         self.assertEqual(completed.stderr, b"")
         text = completed.stdout.decode("ascii")
-        self.assertTrue(text.startswith("Usage: lotwright [--help | --version]\n"), text)
+        self.assertTrue(text.startswith("Usage: lotwright [OPTION]... TRADES\n  or:  lotwright\n"),
+                        text)
         for part in ("capital gains", "first in, first out", "on the terminal",
-                     "standard\ninput when that is redirected", "--help", "--version",
+                     "standard\ninput when that is redirected", "--year", "--security", "--output",
+                     "--format", "--ignore-bad-lines", "--quiet", "--help", "--version",
                      "man lotwright"):
             with self.subTest(part):
                 self.assertIn(part, text)
@@ -49,12 +51,14 @@ class Answers(unittest.TestCase):
         self.assertEqual(lines[1], "Copyright (c) 2026 the Lotwright authors")
         self.assertTrue(lines[2].startswith("License: MIT."), lines)
 
-    def test_any_other_argument_is_refused_by_name(self):
+    def test_an_argument_that_cannot_be_taken_is_refused_by_name(self):
         cases = [
             (["--bogus"], b"lotwright: unrecognized option '--bogus'\n"),
             (["-h"], b"lotwright: unrecognized option '-h'\n"),
-            (["trades.txt"], b"lotwright: extra operand 'trades.txt'\n"),
-            (["trades.txt", "--help"], b"lotwright: extra operand 'trades.txt'\n"),
+            (["a.txt", "b.txt"], b"lotwright: extra operand 'b.txt'\n"),
+            (["--quiet"], b"lotwright: missing file operand\n"),
+            (["a.txt", "--year", "x"],
+             b"lotwright: --year 'x' is not a year: write it as 2024, 24, 1987 or 87\n"),
         ]
         for arguments, first_line in cases:
             with self.subTest(arguments=arguments):
