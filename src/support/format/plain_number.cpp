@@ -1,12 +1,20 @@
 #include "support/format/plain_number.h"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+
 #include "support/format/decimal_form.h"
+#include "support/format/digit_text.h"
+#include "support/format/exact_field_rounding.h"
 
 namespace lotwright {
+namespace {
 
-std::string plain_number_text(double x, int decimals) {
+// The text from the field's one rounding: the 16-digit form's digits up to its last decimal
+// kept, for any size of number.
+std::string from_decimal_form(double x, int decimals) {
   const DecimalForm form = to_decimal_form(x);
-  // The field's one rounding: the digits up to its last decimal are kept.
   const DecimalForm rounded = round_to_digits(form, form.exponent + decimals);
   std::string text;
   if (rounded.negative) text += '-';
@@ -25,6 +33,28 @@ std::string plain_number_text(double x, int decimals) {
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string plain_number_text(double x, int decimals) {
+  // The common number has the shorter way to the same rounded digits that a report column
+  // takes: the integer of its units, written back to front.
+  if (const auto kept = decimals <= 3 ? exact_field_rounding(x, decimals) : std::nullopt) {
+    std::array<char, 32> text;
+    char* const end = text.data() + text.size();
+    char* at = end;
+    const std::uint64_t unit = integer_powers_of_ten[static_cast<std::size_t>(decimals)];
+    const std::uint64_t integer_part = *kept / unit;
+    if (decimals > 0) {
+      at = write_digits_before(at, *kept - integer_part * unit, decimals);
+      *--at = '.';
+    }
+    at = write_digits_before(at, integer_part);
+    if (std::signbit(x)) *--at = '-';
+    return std::string(at, end);
+  }
+  return from_decimal_form(x, decimals);
 }
 
 }  // namespace lotwright
