@@ -28,6 +28,8 @@ import sys
 import tempfile
 import time
 
+from measure_runs import file_system_of, line, peak_memory_kib, run_on_one_cpu
+
 BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright")
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
 LARGEST_EXAMPLE = "harbor-light.txt"
@@ -35,24 +37,6 @@ SECURITY = "HARBOR LIGHT ELECTRIC"
 ALTERNATED_RUNS = 400
 TRADES = int(os.environ.get("LOTWRIGHT_BENCH_TRADES", "100000"))
 LARGE_RUNS = 5
-
-
-def run_on_one_cpu():
-    cpu = max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpu})
-    return cpu
-
-
-def file_system_of(directory):
-    best, kind = "", "unknown"
-    with open("/proc/mounts") as mounts:
-        for entry in mounts:
-            fields = entry.split()
-            point = fields[1]
-            if (directory == point or directory.startswith(point.rstrip("/") + "/")) \
-                    and len(point) > len(best):
-                best, kind = point, fields[2]
-    return kind
 
 
 def spawned_run(argv, directory, stdin_path):
@@ -117,8 +101,7 @@ def example_beside_dialogue(directory):
 
 
 def trade_line(day, amount, price, shares, description):
-    date = day.strftime("%y%m%d").encode()
-    return b"%-6s %-21s %10s %10s %9s\r\n" % (date, description, amount, price, shares)
+    return line(day.strftime("%y%m%d").encode(), amount, price, shares, description)
 
 
 def many_trades(path, count):
@@ -140,17 +123,6 @@ def many_trades(path, count):
             day = first + datetime.timedelta(days=position * days // last)
             f.write(trade_line(day, b"%.2f" % (shares * price), b"%.3f" % price, b"%d" % shares,
                                b"SOLD" if shares < 0 else b"BOUGHT"))
-
-
-def peak_memory_kib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
 
 
 def watched_run(argv, directory):

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,19 @@ inline std::string transaction_text(std::string_view date, std::string_view desc
   };
   return left(date, 6) + " " + left(description, 21) + " " + right(amount, 10) + " " +
          right(price, 10) + " " + right(shares, 9);
+}
+
+// A trade line from its numbers: the amount to the cent, the price and the shares to the
+// thousandth, and a sale's amount and shares negative, as a random file writes them.
+inline std::string trade_text(std::string_view date, bool sale, double amount, double price,
+                              double shares) {
+  char amount_text[32];
+  char price_text[32];
+  char shares_text[32];
+  std::snprintf(amount_text, sizeof amount_text, "%.2f", sale ? -amount : amount);
+  std::snprintf(price_text, sizeof price_text, "%.3f", price);
+  std::snprintf(shares_text, sizeof shares_text, "%.3f", sale ? -shares : shares);
+  return transaction_text(date, sale ? "SOLD" : "BOUGHT", amount_text, price_text, shares_text);
 }
 
 // A console on a fake terminal at 80x25 (a FakeTerminal, or a terminal derived from it that

@@ -300,14 +300,7 @@ class RandomFile {
       const double price = static_cast<double>(1 + next(99999)) / 1000;
       // The amount holds fees and rounding, so it is near shares times price, not equal.
       const double amount = shares * price * (0.95 + static_cast<double>(next(100)) / 1000);
-      char amount_text[32];
-      char price_text[32];
-      char shares_text[32];
-      std::snprintf(amount_text, sizeof amount_text, "%.2f", sale ? -amount : amount);
-      std::snprintf(price_text, sizeof price_text, "%.3f", price);
-      std::snprintf(shares_text, sizeof shares_text, "%.3f", sale ? -shares : shares);
-      lines.push_back(testing::transaction_text(date, sale ? "SOLD" : "BOUGHT", amount_text,
-                                                price_text, shares_text));
+      lines.push_back(testing::trade_text(date, sale, amount, price, shares));
     }
     return lines;
   }

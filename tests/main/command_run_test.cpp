@@ -113,13 +113,7 @@ class RandomTrades {
     held += sale ? -shares : shares;
     const double price = static_cast<double>(1000 + next(90000)) / 1000;
     const double amount = shares * price * (0.97 + static_cast<double>(next(60)) / 1000);
-    char amount_text[32];
-    char price_text[32];
-    char shares_text[32];
-    std::snprintf(amount_text, sizeof amount_text, "%.2f", sale ? -amount : amount);
-    std::snprintf(price_text, sizeof price_text, "%.3f", price);
-    std::snprintf(shares_text, sizeof shares_text, "%.3f", sale ? -shares : shares);
-    return transaction_text(date, sale ? "SOLD" : "BOUGHT", amount_text, price_text, shares_text);
+    return testing::trade_text(date, sale, amount, price, shares);
   }
   std::uint64_t next(std::uint64_t bound) { return rng_() % bound; }
 
