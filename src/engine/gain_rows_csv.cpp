@@ -23,15 +23,6 @@ void append_field(std::string& out, std::string_view field) {
   out += '"';
 }
 
-// The shares as the report shows them, to the thousandth, then without the zeros that end
-// the fraction and a point left alone: 100.000 gives 100, 20.500 gives 20.5.
-std::string shares_text(double shares) {
-  std::string text = plain_number_text(shares, 3);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
 // YYMMDD as YYYY-MM-DD.
 void append_iso_date(std::string& out, std::string_view date) {
   out += century_of(date) == 2000 ? "20" : "19";
@@ -49,7 +40,8 @@ void append_rows(std::string& out, std::string_view term, std::string_view secur
     const GainRow& row = table.rows[static_cast<std::size_t>(number - 1)];
     out += term;
     out += ',';
-    append_field(out, shares_text(row.shares) + " sh " + std::string(security_name));
+    // The shares as the report shows them, to the thousandth: 100 for 100.000.
+    append_field(out, trimmed_number_text(row.shares, 3) + " sh " + std::string(security_name));
     out += ',';
     append_iso_date(out, row.bought);
     out += ',';

@@ -19,8 +19,8 @@ inline constexpr std::string_view gain_rows_csv_header =
 
 // Appends the header and the rows to `out`. Shares are shown to the thousandth as the
 // report shows them, without the zeros that end a fraction (100, 20.5); dates as
-// YYYY-MM-DD, a year 00 to 70 being of 2000 to 2070; money to the cent as the report
-// prints it.
+// YYYY-MM-DD, a year 00 to 70 being of 2000 to 2070 (every date of a row is a calendar
+// date: the reading keeps no other); money to the cent as the report prints it.
 void append_gain_rows_csv(std::string& out, std::string_view security_name,
                           const TermTable& short_term, RowRange short_range,
                           const TermTable& long_term, RowRange long_range);

@@ -44,8 +44,10 @@ void CommandAnswers::destination_problem(std::string_view message) {
 }
 
 void CommandAnswers::list_full(TransactionList list) {
-  name_line(list == TransactionList::purchases ? "Too many purchases" : "Too many liquidations");
-  throw ProgramEnd{refused_run_status};
+  const std::string_view message =
+      list == TransactionList::purchases ? "Too many purchases" : "Too many liquidations";
+  name_line(message);
+  end_program(refused_run_status, message);
 }
 
 YearLimit CommandAnswers::year_limit() {

@@ -7,6 +7,7 @@
 
 #include "engine/gain_rows_csv.h"
 #include "engine/transaction_reading.h"
+#include "engine/uncovered_sale.h"
 #include "main/command_answers.h"
 #include "main/gains_run.h"
 #include "main/run_state.h"
@@ -129,12 +130,20 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
   }
   if (!read_file(*input.channel, answers, state)) return refused_run_status;
 
+  // Once the lots are matched, the sales they could not cover are named last, whatever the
+  // end, as the dialogue names them.
+  const auto ending = [&](int status) {
+    for (const UncoveredSale& sale : state.uncovered_sales) {
+      host.streams.write_error("lotwright: " + describe_uncovered_sale(sale) + "\n");
+    }
+    return status;
+  };
   ReportSummary summary;
   try {
     summary = match_and_report(answers, state);
   } catch (const RunFailure& failure) {
     answers.file_problem(failure.message());
-    return refused_run_status;
+    return ending(refused_run_status);
   }
 
   std::string csv;
@@ -150,14 +159,14 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
     if (result.succeeded()) result = replacement->commit();
     if (!result.succeeded()) {
       answers.destination_problem("cannot be written: " + result.reason);
-      return refused_run_status;
+      return ending(refused_run_status);
     }
   } else if (!host.streams.write_output(bytes)) {
     host.streams.write_error("lotwright: write error on standard output\n");
-    return refused_run_status;
+    return ending(refused_run_status);
   }
   if (!request.quiet) host.streams.write_error(summary_line(summary, request));
-  return 0;
+  return ending(0);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ import tempfile
 import unittest
 from decimal import Decimal
 
-from lotwright_run import BINARY, CRLF, StreamTestCase
-from test_examples import EXAMPLES, RUNS, example
+from lotwright_run import BINARY, CRLF, StreamTestCase, uncovered_sale_line
+from test_examples import EXAMPLES, RUNS, UNCOVERED, example
 
 # The command line of each run of the examples: its answers as options.
 COMMANDS = {
@@ -59,7 +59,8 @@ class Command(StreamTestCase):
             with self.subTest(expected):
                 self.directory = tempfile.mkdtemp(prefix="run-", dir=root)
                 self.copy_example(transactions)
-                dialogue = self.run_program(keys)
+                uncovered = UNCOVERED.get(transactions, b"")
+                dialogue = self.run_program(keys, uncovered=uncovered)
                 self.assertEqual(dialogue.returncode, 0)
                 by_dialogue = dialogue.read("REPORT.TXT")
                 os.remove(os.path.join(self.directory, "REPORT.TXT"))
@@ -69,11 +70,16 @@ class Command(StreamTestCase):
                 self.assertEqual(to_file.stdout, b"")
                 self.assertEqual(self.read_file("report.txt"), by_dialogue)
                 self.assertEqual(by_dialogue, example(expected))
+                # The bad lines, the summary, then the uncovered sales as the dialogue names
+                # them.
+                summary = [line for line in to_file.stderr.splitlines(True)
+                           if line.startswith(b"lotwright: ") and b" short-term row" in line]
+                self.assertEqual(len(summary), 1)
+                self.assertTrue(to_file.stderr.endswith(summary[0] + uncovered), to_file.stderr)
                 # To standard output, the same bytes; --quiet leaves out the summary alone.
                 to_output = self.command(*COMMANDS[expected], "--quiet")
                 self.assertEqual(to_output.returncode, 0)
-                self.assertEqual(to_output.stderr + to_file.stderr.splitlines(True)[-1],
-                                 to_file.stderr)
+                self.assertEqual(to_output.stderr, to_file.stderr.replace(summary[0], b""))
                 self.assertEqual(to_output.stdout, by_dialogue)
 
     def read_file(self, name):
@@ -86,12 +92,14 @@ class Command(StreamTestCase):
         self.assertEqual(completed.returncode, 0)
         self.assertEqual(completed.stderr,
                          b"lotwright: 4 short-term rows, gain 301.25; 10 long-term rows, gain 1326.00;"
-                         b" written to gains.txt\n")
+                         b" written to gains.txt\n" + uncovered_sale_line(b"910410", b"50"))
         # Without --security, the title is the file's name in capitals.
         self.assertTrue(self.read_file("gains.txt").startswith(
             b"---------------Short Term Capital Gains for HARBOR-LIGHT---------------\r\n"))
+        # --quiet leaves out the summary; the sales that sell more than is held are still named,
+        # whatever the year, as the dialogue names them.
         quiet = self.command("harbor-light.txt", "--quiet", "--year", "89")
-        self.assertEqual((quiet.returncode, quiet.stderr), (0, b""))
+        self.assertEqual((quiet.returncode, quiet.stderr), (0, uncovered_sale_line(b"910410", b"50")))
         self.assertIn(b"    Total 89 ", quiet.stdout)
 
     def test_the_csv_reads_as_a_spreadsheet_reads_it_and_adds_up_to_the_grand_totals(self):

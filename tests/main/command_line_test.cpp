@@ -106,14 +106,17 @@ TEST(CommandLineTest, OptionsTakeTheirValuesAfterThemOrAfterAnEqualsSign) {
 }
 
 TEST(CommandLineTest, TheYearFollowsTheYearAnswersRules) {
+  // Counted from 1900, as the dates' years are: 87 for 1987, 124 for 2024.
   const std::pair<std::string_view, std::int16_t> taken[] = {
-      {"1987", 87},   {"87", 87},     {"1999", 99},   {"71", 71},
-      {" 1987 ", 87}, {"1987.5", 88}, {"1900", 1900}, {"2071", 171},
+      {"1987", 87},   {"87", 87},    {"1999", 99},   {"71", 71},   {" 1987 ", 87},
+      {"24", 124},    {"2024", 124}, {"0", 100},     {"70", 170},  {"2070", 170},
+      {"1900", 1900}, {"2071", 171}, {"1987.5", 88}, {"86.5", 86},
   };
   for (const auto& [text, year] : taken) {
     EXPECT_EQ(request_of({"t", "--year", text}).year, year) << text;
   }
-  for (const std::string_view text : {"70", "1970", "-5", "87x", "1,987", "40000", "1E9", "%"}) {
+  for (const std::string_view text :
+       {"-1", "-5", "1970", "1901", "87x", "1,987", "40000", "1E9", "%", " "}) {
     const auto reply = reply_to({"t", "--year", text});
     EXPECT_EQ(reply.exit_status, 2) << text;
     EXPECT_EQ(reply.standard_error,

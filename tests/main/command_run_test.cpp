@@ -55,8 +55,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 // A transaction file within the dialogue's limits: purchases and sales of whole and
 // fractional shares over calendar dates from 1984 to 2006 in date order, with comment and
-// short lines, lines out of date order and with mixed signs among them, and sales that sell
-// more than is held; lines end in CR LF, LF or CR.
+// short lines, lines out of date order, with mixed signs and with no calendar date among
+// them, and sales that sell more than is held; lines end in CR LF, LF or CR.
 class RandomTrades {
  public:
   explicit RandomTrades(std::uint64_t seed) : rng_(seed) {}
@@ -89,6 +89,8 @@ class RandomTrades {
         text += trade(date_text(year - 1, month, day), held > 10 && next(2) == 0, held);
       } else if (kind == 2) {
         text += transaction_text(date, "MIXED SIGNS", "-100.00", "5.00", "20");
+      } else if (kind == 3) {
+        text += transaction_text(date_text(year, 2, 30), "NO SUCH DAY", "100.00", "5.00", "20");
       } else {
         const bool sale = held > 0 && next(5) < 2;
         text += trade(date, sale, held);
@@ -109,8 +111,9 @@ class RandomTrades {
   // what is held, sometimes more.
   std::string trade(const std::string& date, bool sale, double& held) {
     double shares = next(4) == 0 ? static_cast<double>(1 + next(99999)) / 1000 : 1.0 + next(400);
-    if (sale && next(6) != 0) shares = std::min(shares, held);
-    held += sale ? -shares : shares;
+    if (sale)
+      shares = next(8) == 0 ? held + 1 + static_cast<double>(next(50)) : std::min(shares, held);
+    held = std::max(0.0, held + (sale ? -shares : shares));
     const double price = static_cast<double>(1000 + next(90000)) / 1000;
     const double amount = shares * price * (0.97 + static_cast<double>(next(60)) / 1000);
     return testing::trade_text(date, sale, amount, price, shares);
@@ -131,16 +134,29 @@ std::optional<std::string> random_year(std::mt19937_64& rng, const std::string& 
   }
   if (years.empty()) return "1990";
   const int year = years[rng() % years.size()];
-  const int full = year <= 70 ? 2000 + year : 1900 + year;
-  if (year > 70 && rng() % 2 == 0) return std::to_string(year);
-  return std::to_string(full);
+  // Two digits as the dates write them (24 for 2024), or four.
+  if (rng() % 2 == 0) return std::to_string(year);
+  return std::to_string(year <= 70 ? 2000 + year : 1900 + year);
 }
 
 struct Compared {
   std::string command_report;
   std::string dialogue_report;
   std::string command_errors;
+  std::string dialogue_errors;
 };
+
+// The lines of standard error that begin with `start`.
+std::string lines_beginning(const std::string& errors, std::string_view start) {
+  std::string found;
+  for (const std::string& line : lines_of(errors)) {
+    if (line.starts_with(start)) found += line + "\n";
+  }
+  return found;
+}
+
+constexpr std::string_view bad_line_start = "lotwright: /home/user/trades.txt:";
+constexpr std::string_view uncovered_start = "lotwright: the sale of ";
 
 // The same file through the command (bad lines ignored) and through the dialogue (each
 // bad line answered I), with the same year answer and security.
@@ -156,7 +172,8 @@ Compared run_both(const std::string& file, const std::optional<std::string>& yea
   EXPECT_EQ(command.run(arguments), 0) << command.streams.errors;
 
   // Every line the command named is one fault dialogue, answered Ignore.
-  const std::size_t faults = lines_of(command.streams.errors).size();
+  const std::size_t faults =
+      lines_of(lines_beginning(command.streams.errors, bad_line_start)).size();
   std::string keys = "\rtrades.txt\r";
   for (std::size_t i = 0; i < faults; ++i) keys += "I\r";
   keys += year ? "Y\r" + *year + "\r" : "N\r";
@@ -167,7 +184,7 @@ Compared run_both(const std::string& file, const std::optional<std::string>& yea
   EXPECT_TRUE(dialogue.terminal.events.empty()) << "keys left over";
   return {command.streams.output,
           dialogue.files.contents_of("/home/user/REPORT.TXT").value_or("(no report)"),
-          command.streams.errors};
+          command.streams.errors, dialogue.terminal.standard_error};
 }
 
 TEST(CommandRun, WritesTheDialoguesReportByteForByteForRandomFiles) {
@@ -175,6 +192,7 @@ TEST(CommandRun, WritesTheDialoguesReportByteForByteForRandomFiles) {
   RandomTrades random(20250117);
   std::mt19937_64 years(7);
   int with_faults = 0;
+  int with_uncovered = 0;
   int with_rows = 0;
   for (int i = 0; i < files; ++i) {
     const std::string file = random.file();
@@ -182,11 +200,17 @@ TEST(CommandRun, WritesTheDialoguesReportByteForByteForRandomFiles) {
     SCOPED_TRACE("file " + std::to_string(i) + (year ? ", year " + *year : ""));
     const Compared run = run_both(file, year);
     ASSERT_EQ(run.command_report, run.dialogue_report) << file;
-    with_faults += run.command_errors.empty() ? 0 : 1;
+    // The sales that sell more than is held are named alike, and nothing else is named.
+    EXPECT_EQ(lines_beginning(run.command_errors, uncovered_start), run.dialogue_errors);
+    EXPECT_EQ(lines_beginning(run.command_errors, bad_line_start) + run.dialogue_errors,
+              run.command_errors);
+    with_faults += lines_beginning(run.command_errors, bad_line_start).empty() ? 0 : 1;
+    with_uncovered += run.dialogue_errors.empty() ? 0 : 1;
     with_rows += run.command_report.empty() ? 0 : 1;
   }
-  // The sweep reaches what it is for: bad lines, and reports with rows.
+  // The sweep reaches what it is for: bad lines, uncovered sales, and reports with rows.
   EXPECT_GT(with_faults, files / 4);
+  EXPECT_GT(with_uncovered, files / 10);
   EXPECT_GT(with_rows, files / 2);
 }
 
@@ -282,10 +306,12 @@ TEST(CommandRun, BadLinesAreNamedByLineAndStopTheRunUnlessIgnored) {
                            bought("861231") + "\r" +    // 3: out of date order
                            sold("870301") + "\r\n" +    // 4
                            transaction_text("870302", "", "100.00", "5.00", "-20") +  // 5
-                           "\r\n" + sold("870401", "-50");                            // 6
+                           "\r\n" + bought("870229") + "\n" +                         // 6
+                           sold("870401", "-50");                                     // 7
   const std::string named =
       "lotwright: /home/user/trades.txt:3: File is not in date order\n"
-      "lotwright: /home/user/trades.txt:5: Amount and shares must have the same sign\n";
+      "lotwright: /home/user/trades.txt:5: Amount and shares must have the same sign\n"
+      "lotwright: /home/user/trades.txt:6: Date is not a calendar date\n";
   {
     SCOPED_TRACE("by default");
     CommandRig rig;
@@ -302,10 +328,13 @@ TEST(CommandRun, BadLinesAreNamedByLineAndStopTheRunUnlessIgnored) {
     CommandRig rig;
     rig.files.add_file(std::string(trades_path), file);
     EXPECT_EQ(rig.run({trades_path, "--ignore-bad-lines", "--security", "ACME"}), 0);
+    // The last sale sells 50 shares when none are held.
     EXPECT_EQ(rig.streams.errors,
               named +
                   "lotwright: 1 short-term row, gain 250.00; 0 long-term rows, gain 0.00; "
-                  "written to standard output\n");
+                  "written to standard output\n"
+                  "lotwright: the sale of 870401 sells 50 more shares than are held; they are in "
+                  "no row of the report\n");
     const auto report = lines_of(rig.streams.output);
     ASSERT_GE(report.size(), 6u);
     EXPECT_EQ(report[5], "870101    870301     100.000       750.00       500.00        250.00");
@@ -480,6 +509,15 @@ TEST(CommandRun, TheSummarySaysWhereTheReportWentAndQuietLeavesItOut) {
     EXPECT_EQ(rig.run({trades_path, "--quiet", "-o", "-"}), 0);
     EXPECT_EQ(rig.streams.errors, "");
     EXPECT_FALSE(rig.streams.output.empty());
+  }
+  {
+    // --quiet leaves out the summary alone: a sale that sells more than is held is named.
+    CommandRig rig;
+    rig.files.add_file(std::string(trades_path), bought("860115") + "\n" + sold("870301", "-140"));
+    EXPECT_EQ(rig.run({trades_path, "--quiet", "--format=csv"}), 0);
+    EXPECT_EQ(rig.streams.errors,
+              "lotwright: the sale of 870301 sells 40 more shares than are held; they are in no "
+              "row of the report\n");
   }
   {
     // A report without rows is empty, and still written.

@@ -57,4 +57,13 @@ std::string plain_number_text(double x, int decimals) {
   return from_decimal_form(x, decimals);
 }
 
+std::string trimmed_number_text(double x, int decimals) {
+  std::string text = plain_number_text(x, decimals);
+  if (decimals > 0) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace lotwright

@@ -13,4 +13,8 @@ namespace lotwright {
 // 1e20 gives "100000000000000000000.00", 0.5 with 0 gives "1".
 std::string plain_number_text(double x, int decimals);
 
+// The same without the zeros that end its fraction, nor a point they leave alone: shares as
+// a message or a CSV cell shows them, 100 for 100.000 and 20.5 for 20.500 with 3 decimals.
+std::string trimmed_number_text(double x, int decimals);
+
 }  // namespace lotwright
