@@ -6,6 +6,7 @@
 #include "support/numbers/thresholds.h"
 
 namespace lotwright {
+
 LineOutcome TransactionReading::take_line(std::string_view text) {
   auto cut = cut_transaction_line(text);
   if (!cut) return LineOutcome::short_line;

@@ -14,8 +14,8 @@ import tempfile
 import unittest
 from decimal import Decimal
 
-from lotwright_run import BINARY, CRLF, StreamTestCase, uncovered_sale_line
-from test_examples import EXAMPLES, RUNS, UNCOVERED, example
+from lotwright_run import BINARY, CRLF, IMPORT_BINARY, StreamTestCase, uncovered_sale_line
+from test_examples import EXAMPLES, IMPORT_RUN, RUNS, UNCOVERED, example
 
 # The command line of each run of the examples: its answers as options.
 COMMANDS = {
@@ -81,6 +81,16 @@ class Command(StreamTestCase):
                 self.assertEqual(to_output.returncode, 0)
                 self.assertEqual(to_output.stderr, to_file.stderr.replace(summary[0], b""))
                 self.assertEqual(to_output.stdout, by_dialogue)
+
+    def test_the_example_export_imported_gives_its_report_from_the_command_too(self):
+        arguments, _, expected = IMPORT_RUN
+        self.copy_example("heron-export.csv")
+        imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
+        completed = self.command("heron.txt", "--security", "HERON ROBOTICS", "--quiet")
+        self.assertEqual((completed.returncode, completed.stderr), (0, b""))
+        self.assertEqual(completed.stdout, example(expected))
 
     def read_file(self, name):
         with open(os.path.join(self.directory, name), "rb") as f:
