@@ -68,6 +68,11 @@ bool is_regular_file(int fd) {
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool is_pipe(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // Writes everything, through interruptions, short writes and a descriptor left
 // non-blocking by someone else; gives up only on a real error (a terminal hung up).
 void write_all(int fd, std::string_view bytes) {
@@ -115,6 +120,7 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
       output_fd_(output_fd),
       error_fd_(::fcntl(error_fd, F_GETFD) == -1 ? -1 : error_fd),
       input_is_regular_file_(is_regular_file(input_fd)),
+      input_is_pipe_(is_pipe(input_fd)),
       input_is_terminal_(!input_is_regular_file_ && ::isatty(input_fd) == 1),
       output_is_terminal_(::isatty(output_fd) == 1) {
   if (terminal_signals::in_use()) throw std::logic_error("a terminal is already in use");
@@ -216,6 +222,7 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
+      last_key_was_carriage_return_ = key == Key::of_character('\r');
       return {InputStatus::key, key};
     }
     if (input_ended_) return {InputStatus::end_of_input, {}};
@@ -301,10 +308,37 @@ void PosixTerminal::take_input(std::string_view bytes) {
 }
 
 void PosixTerminal::give_back_unread_input() noexcept {
+  if (input_is_terminal_) return;
+  if (last_key_was_carriage_return_) {
+    last_key_was_carriage_return_ = false;
+    if (!keys_.empty()) {
+      if (keys_.front() == Key::of_character('\n')) keys_.pop_front();
+    } else if (!input_ended_) {
+      take_line_feed();
+    }
+  }
   // Each key of a redirected input is one byte of it.
   if (!input_is_regular_file_ || keys_.empty()) return;
   ::lseek(input_fd_, -static_cast<off_t>(keys_.size()), SEEK_CUR);
   keys_.clear();
+}
+
+void PosixTerminal::take_line_feed() noexcept {
+  char next = 0;
+  if (input_is_regular_file_) {
+    if (::read(input_fd_, &next, 1) == 1 && next != '\n') ::lseek(input_fd_, -1, SEEK_CUR);
+    return;
+  }
+  if (!input_is_pipe_) return;
+  // A pipe's byte is looked at through a copy (tee), which leaves it in the pipe.
+  int copy[2];
+  if (::pipe2(copy, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (::tee(input_fd_, copy[1], 1, SPLICE_F_NONBLOCK) == 1 && ::read(copy[0], &next, 1) == 1 &&
+      next == '\n') {
+    [[maybe_unused]] const ssize_t taken = ::read(input_fd_, &next, 1);
+  }
+  ::close(copy[0]);
+  ::close(copy[1]);
 }
 
 void PosixTerminal::discard_typeahead() {

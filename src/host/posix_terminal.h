@@ -40,9 +40,11 @@ class PosixTerminal : public Terminal {
   // screen, and in raw mode its line feed would not return the cursor to column 1.
   void write_standard_error(std::string_view bytes) override;
 
-  // Puts the input file's offset back to the first byte not taken as a key, so that the
-  // rest is there for whoever reads the file next; the keys read ahead are dropped. Done
-  // at destruction and at exit().
+  // Leaves what the program has not taken for whoever reads a redirected input next: an
+  // input file's offset goes back to the first byte not taken as a key (the keys read
+  // ahead are dropped), and an LF directly after the last key taken, a CR, goes with it, so
+  // that a CR LF line end is one Enter whichever program reads it. Done at destruction and
+  // at exit().
   void give_back_unread_input() noexcept;
   // Writes what standard error was held back, once the terminal is restored. Done at
   // destruction and at exit().
@@ -61,6 +63,9 @@ class PosixTerminal : public Terminal {
   bool take_wake_requests();
   // One read of the input, its bytes taken as keys; its end ends the input.
   void read_input();
+  // Takes the next byte of a redirected input when it is an LF, looking without taking
+  // otherwise; a pipe's byte only when it is there already.
+  void take_line_feed() noexcept;
   void take_input(std::string_view bytes);
   // Draws `frame` over `previous` (none: the terminal cleared first) and records it shown.
   void draw(const ScreenFrame* previous, const ScreenFrame& frame);
@@ -73,6 +78,7 @@ class PosixTerminal : public Terminal {
   // -1 when standard error was closed at the start: a file opened later may take its number.
   int error_fd_;
   bool input_is_regular_file_;  // never waited for, and read ahead: always ready
+  bool input_is_pipe_;
   bool input_is_terminal_;
   bool output_is_terminal_;
   int screen_fd_ = -1;
@@ -89,6 +95,7 @@ class PosixTerminal : public Terminal {
   std::vector<Key> new_keys_;  // the decoder's output for one read
   std::chrono::steady_clock::time_point sequence_deadline_;
   bool input_ended_ = false;
+  bool last_key_was_carriage_return_ = false;  // of the keys read_key gave
 
   TerminalSize size_;
   std::optional<ScreenFrame> shown_;  // what the terminal shows, once drawn

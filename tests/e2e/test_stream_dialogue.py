@@ -146,6 +146,17 @@ class TheRestOfTheInput(StreamTestCase):
                     if transcript is not None:
                         self.assertEqual(completed.stdout, transcript + ending)
 
+    def test_two_runs_share_a_script_of_cr_lf_line_ends(self):
+        # Each run ends at its own END; the LF after it is no Enter for the next one.
+        transcript = start_screen_output() + file_prompt_answered(b"END")
+        for kind, shell in (("file", '{ "$0"; "$0"; } < answers'),
+                            ("pipe", 'cat answers | { "$0"; "$0"; }')):
+            with self.subTest(input=kind):
+                self.write_file("answers", b"\r\nEND\r\n" * 2)
+                completed = subprocess.run(["sh", "-c", shell, BINARY], cwd=self.directory,
+                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                           timeout=30, check=False)
+                self.assertEqual(completed.stdout, transcript * 2)
 
 if __name__ == "__main__":
     unittest.main()

@@ -398,6 +398,54 @@ TEST(PosixTerminalTest, AnInputFileReadAheadIsGivenBackAtTheEnd) {
   }
 }
 
+// Two programs reading one script in turn: the LF of a CR LF line end goes with the CR that
+// the first one took last, so that the next reader does not take it for an Enter of its
+// own. Any other byte stays, and so does an LF after another key.
+TEST(PosixTerminalTest, AnLfAfterTheLastCrTakenGoesWithIt) {
+  const std::string past_read_ahead(255, 'x');
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::size_t taken;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"CR LF", "N\r\nrest", 2, "rest"},
+      {"CR LF, the LF past what was read ahead", past_read_ahead + "\r\nrest", 256, "rest"},
+      {"CR alone", "N\rrest", 2, "rest"},
+      {"CR LF LF", "N\r\n\nrest", 2, "\nrest"},
+      {"LF after another key", "N\nrest", 1, "\nrest"},
+      {"CR LF taken whole", "N\r\nrest", 3, "rest"},
+  };
+  for (const Case& c : cases) {
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (from_file ? " from a file" : " from a pipe"));
+      Pipe pipe;
+      const int keys = from_file ? unlinked_file_holding(c.typed) : pipe.read_end;
+      ASSERT_GE(keys, 0);
+      if (!from_file) {
+        ASSERT_EQ(::write(pipe.write_end, c.typed.data(), c.typed.size()),
+                  static_cast<ssize_t>(c.typed.size()));
+        pipe.close_write();
+      }
+      Pipe output;
+      {
+        PosixTerminal terminal(keys, output.write_end);
+        for (std::size_t i = 0; i < c.taken; ++i) {
+          ASSERT_EQ(terminal.read_key(std::nullopt).key,
+                    character(static_cast<std::uint8_t>(c.typed[i])));
+        }
+      }
+      std::string rest(c.typed.size(), '\0');
+      const ssize_t got = ::read(keys, rest.data(), rest.size());
+      ASSERT_GE(got, 0);
+      rest.resize(static_cast<std::size_t>(got));
+      EXPECT_EQ(rest, c.rest);
+      if (from_file) ::close(keys);
+    }
+  }
+}
+
 TEST(PosixTerminalTest, ABreakIsTakenBeforeAKeyOfTheFileReadAhead) {
   const int keys = unlinked_file_holding("ab");
   ASSERT_GE(keys, 0);
