@@ -15,7 +15,8 @@ enum class HostError : std::uint8_t {
   not_a_file,         // the name is a device, pipe or socket where a disk file was wanted
   access_refused,     // permissions forbid the operation
   locked,             // another program holds or locks the file or device
-  own_descriptor,     // the name reaches a file the program holds for itself (/dev/fd/N)
+  own_descriptor,     // the name reaches a file the program holds for itself (/dev/fd/N),
+                      // or, for writing, the file that is standard input
   no_free_handle,     // the process or the system has no free file handle
   directory_full,     // the directory (or the quota) can take no further entry
   no_space,           // the medium has no room for the bytes

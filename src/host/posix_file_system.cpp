@@ -41,6 +41,14 @@ HostError open_path_error_of(int error, const std::string& path) {
   return open_error_of(error);
 }
 
+// A script read as standard input, named as a destination, would be overwritten by the
+// report and the rest of the answers lost: it counts as a file the program holds.
+bool is_standard_input_file(const struct stat& opened) {
+  struct stat input {};
+  return S_ISREG(opened.st_mode) && ::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) &&
+         input.st_dev == opened.st_dev && input.st_ino == opened.st_ino;
+}
+
 bool handle_is_device(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && is_stream(info.st_mode);
@@ -63,7 +71,8 @@ OpenResult open_path(const std::string& path, int flags) {
     ::close(fd);
     return {HostError::is_directory, {}, false};
   }
-  if (reaches_own_descriptor(fd, info)) {
+  if (reaches_own_descriptor(fd, info) ||
+      ((flags & O_ACCMODE) != O_RDONLY && is_standard_input_file(info))) {
     ::close(fd);
     return {HostError::own_descriptor, {}, false};
   }

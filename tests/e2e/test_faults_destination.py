@@ -205,6 +205,25 @@ class TheProgramsOwnDescriptors(DestinationTestCase):
                 self.assertEqual(run.returncode, 0)
                 self.assertIn(name + b" not found." + CRLF, run.stdout)
 
+    def test_a_script_that_is_standard_input_is_refused_as_already_open(self):
+        # Written, the report would take the place of the answers still to be read.
+        for name in (b"answers", b"/dev/stdin", b"/proc/self/fd/0"):
+            with self.subTest(destination=name):
+                script = keys_for(name)
+                path = self.write_file("answers", script)
+                with open(path, "rb") as answers:
+                    completed = subprocess.run([BINARY], stdin=answers, stdout=subprocess.PIPE,
+                                               stderr=subprocess.PIPE, cwd=self.directory,
+                                               timeout=30)
+                self.assertEqual(completed.returncode, 55)
+                answered = DESTINATION_PROMPT + name + CRLF
+                output = completed.stdout
+                self.assertRegex(output[output.rindex(answered) + len(answered):],
+                                 fatal_report(b"File already open"))
+                self.assertEqual(completed.stderr, errors_after(output))
+                with open(path, "rb") as answers:
+                    self.assertEqual(answers.read(), script)
+
     def test_the_standard_streams_are_the_users(self):
         for name, stream in ((b"/dev/stdout", "stdout"), (b"/dev/fd/1", "stdout"), (b"/dev/stderr", "stderr"),
                              (b"/proc/self/fd/2", "stderr")):

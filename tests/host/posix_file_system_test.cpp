@@ -261,6 +261,32 @@ TEST_F(PosixFileSystemTest, APipeOfTheProgramsOwnIsRefusedByEveryName) {
   for (const int fd : {wake[0], wake[1], other_end}) ::close(fd);
 }
 
+// A script read as standard input is the user's to read again, but never to write: its
+// own name, /dev/stdin and /proc/self/fd/0 are refused for writing. In a child, whose
+// standard input can be changed.
+TEST_F(PosixFileSystemTest, TheFileThatIsStandardInputIsRefusedForWriting) {
+  dir.write("script", "answers");
+  dir.write("other", "x");
+  EXPECT_EXIT(
+      {
+        const int script = ::open(dir.path("script").c_str(), O_RDONLY);
+        if (script < 0 || ::dup2(script, STDIN_FILENO) != STDIN_FILENO) std::_Exit(2);
+        int refused = 0;
+        for (const std::string& name :
+             {dir.path("script"), std::string("/dev/stdin"), std::string("/proc/self/fd/0")}) {
+          const auto writing = files.open_for_writing(name);
+          refused += writing.error == HostError::own_descriptor ? 1 : 0;
+          const auto reading = files.open_for_reading(name);
+          if (reading.error != HostError::none) std::_Exit(3);
+          files.close(reading.handle);
+        }
+        const auto other = files.open_for_writing(dir.path("other"));
+        std::_Exit(refused == 3 && other.error == HostError::none ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.read("script"), "answers");
+}
+
 // A pipe whose reader has gone raises SIGPIPE, which ends a process by default; with the
 // write signals taken over, the write must come back refused as a device failure instead.
 TEST_F(PosixFileSystemTest, APipeWithoutAReaderRefusesTheWrite) {
