@@ -229,10 +229,9 @@ class PosixReplacement : public FileReplacement {
 
   ReplacementResult write(std::string_view bytes) override {
     if (file_fd_ < 0) return outcome_;
-    // The file-size limit refuses the write (EFBIG) rather than ending the program.
-    const write_signals::ReportedWrites reported;
     while (!bytes.empty()) {
-      const ssize_t put = ::write(file_fd_, bytes.data(), bytes.size());
+      // The file-size limit refuses the write (EFBIG) rather than ending the program.
+      const ssize_t put = write_signals::reported_write(file_fd_, bytes.data(), bytes.size());
       if (put < 0) {
         if (errno == EINTR) continue;
         return give_up(transfer_error_of(errno, false), errno);

@@ -153,10 +153,9 @@ TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t ca
 
 TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::size_t size) {
   // A pipe without a reader and the file-size limit refuse the write (EPIPE, EFBIG).
-  const write_signals::ReportedWrites reported;
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(file.id, bytes + done, size - done);
+    const ssize_t put = write_signals::reported_write(file.id, bytes + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       return {done, transfer_error_of(errno, handle_is_device(file.id))};

@@ -332,11 +332,11 @@ PrinterOpenResult PosixPrinters::open(int printer, bool raw) {
 
 HostError PosixPrinters::write(PrinterHandle printer, std::string_view bytes) {
   auto& connection = *connections_.at(static_cast<std::size_t>(printer.id));
-  // A spool file past the file-size limit refuses the write (EFBIG).
-  const write_signals::ReportedWrites reported;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::write(connection.fd, bytes.data() + done, bytes.size() - done);
+    // A spool file past the file-size limit refuses the write (EFBIG).
+    const ssize_t put =
+        write_signals::reported_write(connection.fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       // The spool file is our own disk, not the printer: any failure there is the host's.

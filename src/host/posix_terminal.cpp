@@ -73,13 +73,19 @@ bool is_pipe(int fd) {
   return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
+// Which writes a refusal of stops quietly: those of standard error, which must not end the
+// run before its orderly end (a closed pipe there), rather than by the write's signal.
+enum class Refusal { ends_the_program, stops_the_write };
+
 // Writes everything, through interruptions, short writes and a descriptor left
 // non-blocking by someone else; gives up only on a real error (a terminal hung up).
-void write_all(int fd, std::string_view bytes) {
+void write_all(int fd, std::string_view bytes, Refusal refusal = Refusal::ends_the_program) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
+    const ssize_t written = refusal == Refusal::stops_the_write
+                                ? write_signals::reported_write(fd, data, size)
+                                : ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -360,9 +366,7 @@ void PosixTerminal::write_standard_error(std::string_view bytes) {
 
 void PosixTerminal::write_held_standard_error() noexcept {
   if (held_standard_error_.empty()) return;
-  // A closed pipe on standard error must not end the run before its orderly end.
-  const write_signals::ReportedWrites reported;
-  write_all(error_fd_, held_standard_error_);
+  write_all(error_fd_, held_standard_error_, Refusal::stops_the_write);
   held_standard_error_.clear();
 }
 

@@ -1,5 +1,7 @@
 #include "host/signal_endings.h"
 
+#include <unistd.h>
+
 #include "host/temporary_files.h"
 #include "host/terminal_signals.h"
 
@@ -29,6 +31,10 @@ void end_by(int signal) noexcept {
   sigemptyset(&action.sa_mask);
   ::sigaction(signal, &action, nullptr);
   ::raise(signal);
+  // The first process of a PID namespace (a container's program) is spared every signal
+  // at its default action, even one it sends itself: it ends as a shell reports an end by a
+  // signal.
+  if (::getpid() == 1) ::_exit(128 + signal);
 }
 
 void cover_default_endings() noexcept {

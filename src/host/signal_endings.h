@@ -23,7 +23,9 @@ inline constexpr std::array<int, 7> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SI
                                                      SIGABRT, SIGSYS, SIGXCPU};
 
 // Ends the program by `signal` as described above. Async-signal-safe; from a handler of
-// `signal`, which blocks it, the program ends when the handler returns.
+// `signal`, which blocks it, the program ends when the handler returns. As the first
+// process of a PID namespace, which no signal at its default action ends, it exits with
+// the status 128 + `signal` instead.
 void end_by(int signal) noexcept;
 
 // Gives every signal that ends the program by default and is at its default action now

@@ -1,7 +1,9 @@
 // lotwright-import's entry: reads the command line, converts the export, and writes the
 // transaction file to standard output or to the file -o names, or names every problem. A
 // write that the system refuses (a pipe without a reader, the limit on the size of files)
-// comes back as a failed write to report, never as a signal that ends the run unheard.
+// comes back as a failed write to report, never as a signal that ends the run unheard; the
+// same signal sent from outside ends the run, wherever it finds it.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -22,14 +24,20 @@ constexpr int problem_status = 1;
 // A fault of the program itself (an exception nothing expected), memory run out included.
 constexpr int internal_error_status = 99;
 
+// Lost without complaint when standard error is closed or nobody reads it.
 void write_error(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  lotwright::host::write_signals::ReportedWrites reported;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stderr) == text.size();
+  reported.finish(written ? 0 : errno);
 }
 
 // Writes to standard output; false when it cannot take it all (closed, or a full disk).
 bool write_output(std::string_view text) {
+  lotwright::host::write_signals::ReportedWrites reported;
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  reported.finish(written ? 0 : errno);
+  return written;
 }
 
 int answer(const lotwright::importer::ImportReply& reply) {
@@ -76,7 +84,6 @@ int run(const lotwright::importer::ImportRequest& request) {
 
 int main(int argc, char** argv) {
   lotwright::host::write_signals::take_over();
-  const lotwright::host::write_signals::ReportedWrites reported_writes;
   try {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto request = lotwright::importer::read_import_arguments(arguments);

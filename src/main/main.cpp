@@ -50,17 +50,21 @@ int run_dialogue() {
 class StandardStreams final : public lotwright::CommandStreams {
  public:
   bool write_output(std::string_view bytes) override {
+    lotwright::host::write_signals::ReportedWrites reported;
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    reported.finish(written ? 0 : errno);
+    return written;
   }
   void write_error(std::string_view bytes) override {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    lotwright::host::write_signals::ReportedWrites reported;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stderr) == bytes.size();
+    reported.finish(written ? 0 : errno);
   }
 };
 
 int run_command(const lotwright::CommandRequest& request) {
   using namespace lotwright;
-  const host::write_signals::ReportedWrites reported_writes;
   host::PosixFileSystem files;
   StandardStreams streams;
   host::PosixFileReplacer replacer;

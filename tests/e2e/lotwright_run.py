@@ -240,6 +240,43 @@ class StreamProcess:
                 pass
 
 
+def pid_namespace_command():
+    """The command that runs a program in a PID namespace of its own, where a signal sent
+    from here names no sender; and None with the reason when the system refuses one."""
+    refusals = []
+    for command in (["unshare", "--pid", "--fork", "--kill-child"],
+                    ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--kill-child"]):
+        try:
+            tried = subprocess.run(command + ["true"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, timeout=10)
+        except FileNotFoundError:
+            return None, "unshare is not installed"
+        if tried.returncode == 0:
+            return command, None
+        refusals.append(tried.stderr.decode(errors="replace").strip())
+    return None, "no PID namespace can be made here: " + "; ".join(refusals)
+
+
+def process_running(binary, under_pid, timeout=10.0):
+    """The process id, as seen from here, of the process below `under_pid` (itself
+    included) that runs `binary`, once it runs it."""
+    wanted = os.path.realpath(binary)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        pending = [under_pid]
+        while pending:
+            pid = pending.pop()
+            try:
+                if os.path.realpath(f"/proc/{pid}/exe") == wanted:
+                    return pid
+                with open(f"/proc/{pid}/task/{pid}/children") as children:
+                    pending += [int(child) for child in children.read().split()]
+            except OSError:
+                continue
+        time.sleep(0.01)
+    raise AssertionError(f"no process runs {binary} below {under_pid}")
+
+
 def tmux_available():
     return shutil.which("tmux") is not None
 

@@ -6,13 +6,17 @@ it is no key and is ignored. SIGTSTP gives the terminal back for the stop, and t
 takes it again when it runs on, also when the stop never comes (a process group without a
 parent in its session, as a program started by tmux itself is)."""
 
+import fcntl
 import os
 import signal
 import subprocess
+import termios
 import time
 import unittest
 
-from lotwright_run import BINARY, FILE_PROMPT, StreamTestCase, TerminalTestCase, start_screen_output, title
+from lotwright_run import (BINARY, FILE_PROMPT, StreamTestCase, TerminalTestCase, pid_namespace_command,
+                           process_running, start_screen_output, title)
+from test_faults_destination import keys_for, many_trades
 
 PROMPT = FILE_PROMPT.decode()
 YEAR_PROMPT = "Do you want limit computation of gains to a particular year? "
@@ -160,6 +164,56 @@ class WriteSignalsInStreamMode(StreamTestCase):
             os.close(writer)
         self.assertEqual(completed.returncode, -signal.SIGPIPE)
         self.assertFalse(os.path.exists(os.path.join(self.directory, "REPORT.TXT")))
+
+
+class WriteSignalsInsideAPidNamespace(StreamTestCase):
+    """Inside a PID namespace (a container), a signal sent from outside names no sender, as
+    a write's own signal may not either. An outside SIGPIPE or SIGXFSZ still ends the run,
+    also while the report is being written: as the namespace's first process, which no
+    signal at its default action ends, with the status a shell gives an end by the signal;
+    below it, by the signal itself."""
+
+    def test_an_outside_write_signal_ends_a_run_writing_the_report(self):
+        command, reason = pid_namespace_command()
+        if command is None:
+            self.skipTest(reason)
+        self.write_file("trades.txt", many_trades())
+        fifo = os.path.join(self.directory, "pipe.out")
+        os.mkfifo(fifo)
+        places = (("first process", []), ("below the first", ["sh", "-c", '"$0"; exit $?']))
+        for place, shell in places:
+            for signal_number in (signal.SIGPIPE, signal.SIGXFSZ):
+                with self.subTest(place=place, signal=signal_number.name):
+                    # A reader that never reads, of a pipe of one page, which the report fills.
+                    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                    self.addCleanup(os.close, reader)
+                    fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)
+                    run = subprocess.Popen(command + shell + [BINARY], stdin=subprocess.PIPE,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           cwd=self.directory)
+                    self.addCleanup(run.stdin.close)
+                    self.addCleanup(run.kill)
+                    run.stdin.write(keys_for(b"pipe.out"))
+                    run.stdin.flush()
+                    program = process_running(BINARY, run.pid)
+                    self.wait_until_blocked(reader)
+                    os.kill(program, signal_number)
+                    run.wait(timeout=10)
+                    self.assertEqual(run.returncode, 128 + signal_number)
+
+    def wait_until_blocked(self, reader, timeout=10.0):
+        """Until the report has filled the pipe and stands still (the writes take whole lines,
+        which leave part of its last page empty)."""
+        deadline = time.monotonic() + timeout
+        held = -1
+        while True:
+            time.sleep(0.1)
+            now = int.from_bytes(fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4), "little")
+            if now > 2048 and now == held:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the report never filled the pipe")
+            held = now
 
 
 if __name__ == "__main__":

@@ -10,10 +10,11 @@ import shutil
 import signal
 import stat
 import subprocess
+import time
 import unittest
 from decimal import Decimal
 
-from lotwright_run import CRLF, IMPORT_BINARY, StreamTestCase
+from lotwright_run import CRLF, IMPORT_BINARY, StreamTestCase, pid_namespace_command, process_running
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "import")
 EXPORT = "broker-export.csv"
@@ -229,6 +230,41 @@ class WrittenWholeOrNotAtAll(ImportTestCase):
             for left in os.listdir(self.directory):  # so that each signal is judged alone
                 if left.startswith(".new.txt.new-"):
                     os.remove(os.path.join(self.directory, left))
+
+    def test_an_outside_write_signal_ends_a_run_inside_a_pid_namespace(self):
+        # There a signal sent from outside names no sender, as a write's own may not either.
+        # The run waits to read an export that nobody writes yet; as the namespace's first
+        # process, which no signal at its default action ends, it ends with the status a
+        # shell gives an end by the signal.
+        command, reason = pid_namespace_command()
+        if command is None:
+            self.skipTest(reason)
+        os.mkfifo(os.path.join(self.directory, "waiting.csv"))
+        for ending in (signal.SIGPIPE, signal.SIGXFSZ):
+            with self.subTest(ending.name):
+                run = subprocess.Popen(command + [IMPORT_BINARY, "waiting.csv", "-o", "new.txt"],
+                                       cwd=self.directory, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self.addCleanup(run.kill)
+                program = process_running(IMPORT_BINARY, run.pid)
+                self.wait_until_caught(program, ending)
+                time.sleep(0.1)  # into the open that waits for a writer
+                os.kill(program, ending)
+                run.wait(timeout=10)
+                self.assertEqual(run.returncode, 128 + ending)
+                self.assertEqual(sorted(os.listdir(self.directory)),
+                                 ["bad.csv", "good.csv", "waiting.csv"])
+
+    def wait_until_caught(self, pid, signal_number, timeout=10.0):
+        """Until the process has taken the signal over."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with open(f"/proc/{pid}/status") as status:
+                caught = next(line for line in status if line.startswith("SigCgt:"))
+            if int(caught.split()[1], 16) & (1 << (signal_number - 1)):
+                return
+            time.sleep(0.01)
+        raise AssertionError(f"process {pid} never took signal {signal_number} over")
 
     def ended_while_writing(self, ending):
         """Runs the import of big.csv until it is caught while its temporary file is there,

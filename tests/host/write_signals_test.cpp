@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "temporary_directory.h"
 
@@ -54,19 +56,31 @@ class WriteSignalsTest : public ::testing::Test {
   TemporaryDirectory dir;
 };
 
-// Each death test runs in a child of its own, so that what it changes stays there.
+// Each death test runs in a child of its own, so that what it changes stays there. A write
+// of the program's own, or of the C library's told of afterwards, is refused and the
+// program lives on.
 TEST_F(WriteSignalsTest, AReportedWriteFailsWithItsErrorAndTheProgramLives) {
   for (const Refusal& refusal : refusals) {
-    SCOPED_TRACE(refusal.name);
-    EXPECT_EXIT(
-        {
-          take_over();
-          const int fd = refusing_descriptor(refusal, dir.path("limited"));
-          const ReportedWrites reported;
-          const bool refused = ::write(fd, "x", 1) == -1 && errno == refusal.error;
-          std::_Exit(refused ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const bool by_the_c_library : {false, true}) {
+      SCOPED_TRACE(std::string(refusal.name) + (by_the_c_library ? ", by the C library" : ""));
+      EXPECT_EXIT(
+          {
+            take_over();
+            const int fd = refusing_descriptor(refusal, dir.path("limited"));
+            bool refused = false;
+            if (by_the_c_library) {
+              ReportedWrites reported;
+              refused = ::write(fd, "x", 1) == -1 && errno == refusal.error;
+              reported.finish(errno);
+            } else {
+              refused = reported_write(fd, "x", 1) == -1 && errno == refusal.error;
+            }
+            // Refused again, after what could have been taken for a signal from outside.
+            refused = refused && reported_write(fd, "y", 1) == -1 && errno == refusal.error;
+            std::_Exit(refused ? 0 : 1);
+          },
+          ::testing::ExitedWithCode(0), "");
+    }
   }
 }
 
@@ -80,9 +94,7 @@ TEST_F(WriteSignalsTest, AnUnreportedWriteEndsTheProgramByItsSignal) {
           no_core_files();
           take_over();
           const int fd = refusing_descriptor(refusal, dir.path("limited"));
-          {
-            const ReportedWrites reported;  // over by the time of the write
-          }
+          [[maybe_unused]] const ssize_t reported = reported_write(fd, "y", 0);
           [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
           std::_Exit(0);
         },
@@ -108,6 +120,71 @@ TEST_F(WriteSignalsTest, ASignalSentFromOutsideEndsTheProgram) {
           ::waitpid(sender, nullptr, 0);
           ::sleep(5);  // the signal, delivered, ends the wait
           std::_Exit(0);
+        },
+        ::testing::KilledBySignal(refusal.signal), "");
+  }
+}
+
+// As a sender in a parent PID namespace shows: sent by a process the signal cannot name.
+// The system lets a thread send itself a signal that says so.
+void signal_as_from_a_parent_namespace(int signal) {
+  siginfo_t info{};
+  info.si_signo = signal;
+  info.si_code = SI_USER;
+  info.si_pid = 0;
+  info.si_uid = ::getuid();
+  ::syscall(SYS_rt_sigqueueinfo, ::getpid(), signal, &info);
+}
+
+// A signal that looks like a write's own may be one only while a write is under way, and
+// only until the write's outcome tells otherwise: outside a write, after a write that took
+// its bytes, and in the middle of a write that it interrupts, it ends the program. Another
+// thread of the process sends it as the process itself would (kill), which is how the
+// system shows a write's own signal.
+TEST_F(WriteSignalsTest, ASignalThatLooksLikeAWritesOwnEndsTheProgramOutsideIt) {
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    EXPECT_EXIT(
+        {
+          no_core_files();
+          take_over();
+          signal_as_from_a_parent_namespace(refusal.signal);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(refusal.signal), "");
+    EXPECT_EXIT(
+        {
+          no_core_files();
+          take_over();
+          ReportedWrites reported;
+          signal_as_from_a_parent_namespace(refusal.signal);  // passed over for now
+          reported.finish(0);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(refusal.signal), "");
+    // A write blocked on a full pipe, which a thread interrupts with the signal.
+    EXPECT_EXIT(
+        {
+          no_core_files();
+          take_over();
+          int ends[2];
+          if (::pipe(ends) != 0) std::_Exit(2);
+          ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+          const std::string block(4096, 'x');
+          while (::write(ends[1], block.data(), block.size()) > 0) {
+          }
+          ::fcntl(ends[1], F_SETFL, 0);
+          std::thread sender([&] {
+            sigset_t all;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            ::usleep(100 * 1000);
+            ::kill(::getpid(), refusal.signal);
+            ::sleep(5);
+            std::_Exit(0);
+          });
+          [[maybe_unused]] const ssize_t written = reported_write(ends[1], "x", 1);
+          std::_Exit(1);
         },
         ::testing::KilledBySignal(refusal.signal), "");
   }
