@@ -1,6 +1,9 @@
 // The host's file system as the text channels need it: the current directory, the names
 // in a directory, and files opened by path and moved in blocks. Implementations report a
-// refusal as a HostError category and never raise; the channels decide what it means.
+// refusal as a HostError category and never raise; the channels decide what it means. A
+// device or pipe that is not ready (a named pipe with nobody at its other end) is waited
+// for while the keyboard is watched: an open, read or write that a break or the end of a
+// redirected input ends says so (break_requested, keyboard_ended).
 #pragma once
 
 #include <cstddef>

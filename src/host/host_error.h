@@ -28,6 +28,9 @@ enum class HostError : std::uint8_t {
   write_fault,        // a device reports a write fault
   device_error,       // any other input/output failure of a device or medium
   other,              // any other refusal
+  // Not refusals: the ends of a wait for a device that was not ready (device_wait.h).
+  break_requested,  // Ctrl-C or a break (Ctrl-Break) during the wait
+  keyboard_ended,   // a redirected standard input ended during the wait
 };
 
 }  // namespace lotwright::host

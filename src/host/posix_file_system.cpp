@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,12 +55,61 @@ bool handle_is_device(int fd) {
   return ::fstat(fd, &info) == 0 && is_stream(info.st_mode);
 }
 
-OpenResult open_path(const std::string& path, int flags) {
-  int fd = -1;
+bool is_fifo(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A named pipe that no writer has opened yet reads as ended; it has ended only when a
+// writer came and went, which the system shows as a hang-up with nothing left to read.
+bool pipe_awaits_writer(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
+  pollfd looked{fd, POLLIN, 0};
+  return ::poll(&looked, 1, 0) < 1 || looked.revents != POLLHUP;
+}
+
+HostError wait_error_of(DeviceWaitOutcome outcome) {
+  switch (outcome) {
+    case DeviceWaitOutcome::broken:
+      return HostError::break_requested;
+    case DeviceWaitOutcome::keyboard_ended:
+      return HostError::keyboard_ended;
+    case DeviceWaitOutcome::ready:
+    case DeviceWaitOutcome::timed_out:
+      break;
+  }
+  return HostError::none;
+}
+
+}  // namespace
+
+DeviceWaitOutcome PosixFileSystem::wait_for(int fd, short events,
+                                            std::optional<std::chrono::milliseconds> timeout) {
+  if (keyboard_ != nullptr) return keyboard_->wait_for_device(fd, events, timeout);
+  pollfd looked{fd, events, 0};
+  int ready = -1;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return {open_path_error_of(errno, path), {}, false};
+    ready = ::poll(&looked, 1, timeout ? static_cast<int>(timeout->count()) : -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready == 0 ? DeviceWaitOutcome::timed_out : DeviceWaitOutcome::ready;
+}
+
+OpenResult PosixFileSystem::open_path(const std::string& path, int flags) {
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) break;
+    if (errno == EINTR) continue;
+    // A writer that does not wait for the reader of a named pipe is refused until one
+    // comes: a wait until it is tried again.
+    if (errno == ENXIO && (flags & O_ACCMODE) == O_WRONLY && is_fifo(path)) {
+      const HostError ended = wait_error_of(wait_for(-1, 0, reader_look_interval));
+      if (ended != HostError::none) return {ended, {}, false};
+      continue;
+    }
+    return {open_path_error_of(errno, path), {}, false};
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
@@ -77,6 +127,8 @@ OpenResult open_path(const std::string& path, int flags) {
     return {HostError::own_descriptor, {}, false};
   }
   const bool stream = is_stream(info.st_mode);
+  // Only a device or pipe is waited for; a disk file is read and written as it comes.
+  if (!stream) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A pipe read or written through a channel is the program's own while it is open; a
   // disk file is the channels' to tell apart, and a character device may be opened again.
   if (S_ISFIFO(info.st_mode)) hold_own_descriptor(fd);
@@ -87,8 +139,6 @@ OpenResult open_path(const std::string& path, int flags) {
   }
   return {HostError::none, FileHandle{fd}, stream, identity};
 }
-
-}  // namespace
 
 std::optional<std::string> PosixFileSystem::current_directory() {
   char usual[PATH_MAX];
@@ -146,8 +196,18 @@ HostError PosixFileSystem::create_file(const std::string& path) {
 TransferResult PosixFileSystem::read(FileHandle file, char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(file.id, into, capacity);
-    if (got >= 0) return {static_cast<std::size_t>(got), HostError::none};
-    if (errno != EINTR) return {0, transfer_error_of(errno, handle_is_device(file.id))};
+    if (got > 0 || (got == 0 && !pipe_awaits_writer(file.id))) {
+      return {static_cast<std::size_t>(got), HostError::none};
+    }
+    if (got < 0 && errno == EINTR) continue;
+    const bool device = handle_is_device(file.id);
+    if (got < 0 && !(device && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+      return {0, transfer_error_of(errno, device)};
+    }
+    if (const HostError ended = wait_error_of(wait_for(file.id, POLLIN, std::nullopt));
+        ended != HostError::none) {
+      return {0, ended};
+    }
   }
 }
 
@@ -158,7 +218,15 @@ TransferResult PosixFileSystem::write(FileHandle file, const char* bytes, std::s
     const ssize_t put = write_signals::reported_write(file.id, bytes + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return {done, transfer_error_of(errno, handle_is_device(file.id))};
+      const bool device = handle_is_device(file.id);
+      if (device && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (const HostError ended = wait_error_of(wait_for(file.id, POLLOUT, std::nullopt));
+            ended != HostError::none) {
+          return {done, ended};
+        }
+        continue;
+      }
+      return {done, transfer_error_of(errno, device)};
     }
     // A write that takes nothing and says nothing: the medium is full.
     if (put == 0) return {done, HostError::no_space};

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -138,19 +139,18 @@ PosixTerminal::PosixTerminal(int input_fd, int output_fd, int error_fd)
   }
   if (screen_fd_ >= 0) size_ = size_of(screen_fd_);
 
-  // Only a wait needs waking, and a file is read without one.
-  if (!input_is_regular_file_) {
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-      const int error = errno;
-      if (owns_screen_fd_) ::close(screen_fd_);
-      throw std::system_error(error, std::generic_category(), "self-pipe");
-    }
-    wake_read_fd_ = wake[0];
-    wake_write_fd_ = wake[1];
-    hold_own_descriptor(wake_read_fd_);
-    hold_own_descriptor(wake_write_fd_);
+  // Keys from a file are read without a wait, but a device may still be waited for.
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int error = errno;
+    if (owns_screen_fd_) ::close(screen_fd_);
+    throw std::system_error(error, std::generic_category(), "self-pipe");
   }
+  wake_read_fd_ = wake[0];
+  wake_write_fd_ = wake[1];
+  hold_own_descriptor(wake_read_fd_);
+  hold_own_descriptor(wake_write_fd_);
+  if (input_is_terminal_) hold_keyboard_terminal(input_fd_);
 
   // The keyboard goes into raw mode only when it is read; a terminal that only shows the
   // screen keeps its settings, so Ctrl-C there still sends the break signal.
@@ -177,12 +177,11 @@ PosixTerminal::~PosixTerminal() {
   restore_terminal();
   write_held_standard_error();
   terminal_signals::stop();
-  if (wake_read_fd_ >= 0) {
-    release_own_descriptor(wake_read_fd_);
-    release_own_descriptor(wake_write_fd_);
-    ::close(wake_read_fd_);
-    ::close(wake_write_fd_);
-  }
+  if (input_is_terminal_) release_keyboard_terminal();
+  release_own_descriptor(wake_read_fd_);
+  release_own_descriptor(wake_write_fd_);
+  ::close(wake_read_fd_);
+  ::close(wake_write_fd_);
   if (owns_screen_fd_) ::close(screen_fd_);
 }
 
@@ -265,12 +264,71 @@ InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> time
       continue;
     }
     if ((fds[1].revents & POLLIN) != 0) {
-      char drained[64];
-      while (::read(wake_read_fd_, drained, sizeof drained) > 0) {
-      }
+      drain_wake_pipe();
       if (take_wake_requests()) return {InputStatus::interrupted, {}};
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
+  }
+}
+
+DeviceWaitOutcome PosixTerminal::wait_for_device(int fd, short events,
+                                                 std::optional<std::chrono::milliseconds> timeout) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
+  // A redirected input's end cannot come while it holds keys that only an answer takes.
+  bool watch_input = !input_is_regular_file_;
+  for (;;) {
+    if (take_wake_requests() || break_key_waiting()) return DeviceWaitOutcome::broken;
+    if (input_is_terminal_ ? input_ended_ && keys_.empty() : redirected_input_ended()) {
+      return DeviceWaitOutcome::keyboard_ended;
+    }
+    if (!input_is_terminal_ && !keys_.empty()) watch_input = false;
+
+    pollfd fds[3] = {{wake_read_fd_, POLLIN, 0}, {fd, events, 0}, {-1, 0, 0}};
+    if (watch_input) {
+      // A pipe is looked at only for its writers' end (no events asked: a hang-up alone).
+      fds[2] = {input_fd_, static_cast<short>(input_is_pipe_ ? 0 : POLLIN), 0};
+    }
+    const int wait = timeout ? wait_ms(deadline, Clock::now()) : -1;
+    const int ready = ::poll(fds, 3, wait);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return DeviceWaitOutcome::ready;  // nothing can be waited for: the device tells why
+    }
+    if (ready == 0) {
+      if (timeout && Clock::now() >= deadline) return DeviceWaitOutcome::timed_out;
+      continue;
+    }
+    if ((fds[0].revents & POLLIN) != 0) drain_wake_pipe();
+    if (fds[2].revents != 0) {
+      if (!input_is_pipe_) {
+        read_input();
+      } else if (int left = 0; ::ioctl(input_fd_, FIONREAD, &left) == 0 && left == 0) {
+        input_ended_ = true;
+      } else {
+        watch_input = false;  // what is left in it is for the answers to take
+      }
+    }
+    if (take_wake_requests() || break_key_waiting()) return DeviceWaitOutcome::broken;
+    if (fds[1].revents != 0) return DeviceWaitOutcome::ready;
+  }
+}
+
+bool PosixTerminal::break_key_waiting() const {
+  return input_is_terminal_ &&
+         std::find(keys_.begin(), keys_.end(), Key::of_character(3)) != keys_.end();
+}
+
+bool PosixTerminal::redirected_input_ended() {
+  if (!keys_.empty()) return false;
+  // A file never makes one wait: whether it has more is read at once.
+  if (!input_ended_ && input_is_regular_file_) read_input();
+  return input_ended_ && keys_.empty();
+}
+
+void PosixTerminal::drain_wake_pipe() {
+  char drained[64];
+  while (::read(wake_read_fd_, drained, sizeof drained) > 0) {
   }
 }
 

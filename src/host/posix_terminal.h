@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/device_wait.h"
 #include "host/frame_renderer.h"
 #include "host/key_decoder.h"
 #include "host/terminal.h"
@@ -18,7 +19,8 @@
 namespace lotwright::host {
 
 // One at a time per process: the signal handlers restore the terminal of the one alive.
-class PosixTerminal : public Terminal {
+// It is also the wait on a device that watches its keyboard.
+class PosixTerminal : public Terminal, public DeviceWait {
  public:
   // The standard streams, or (for tests) any descriptors. None is closed.
   explicit PosixTerminal(int input_fd = 0, int output_fd = 1, int error_fd = 2);
@@ -39,6 +41,14 @@ class PosixTerminal : public Terminal {
   // it), the bytes wait until it is given back: a line written then would land amid the
   // screen, and in raw mode its line feed would not return the cursor to column 1.
   void write_standard_error(std::string_view bytes) override;
+
+  // A terminal's keys are read and kept, a Ctrl-C among them ending the wait. A redirected
+  // input ends the wait once every byte of it is taken: a pipe whose writers have gone and
+  // that holds nothing (a pipe is never read for the wait, so that what the program never
+  // asks for stays there for the next reader), a file read to its end, a device that gives
+  // no more.
+  DeviceWaitOutcome wait_for_device(int fd, short events,
+                                    std::optional<std::chrono::milliseconds> timeout) override;
 
   // Leaves what the program has not taken for whoever reads a redirected input next: an
   // input file's offset goes back to the first byte not taken as a key (the keys read
@@ -66,6 +76,12 @@ class PosixTerminal : public Terminal {
   // Takes the next byte of a redirected input when it is an LF, looking without taking
   // otherwise; a pipe's byte only when it is there already.
   void take_line_feed() noexcept;
+  void drain_wake_pipe();
+  // Whether a Ctrl-C waits among the keys of the terminal.
+  bool break_key_waiting() const;
+  // Whether a redirected input has ended with every key taken, as far as can be told
+  // without waiting.
+  bool redirected_input_ended();
   void take_input(std::string_view bytes);
   // Draws `frame` over `previous` (none: the terminal cleared first) and records it shown.
   void draw(const ScreenFrame* previous, const ScreenFrame& frame);
@@ -86,7 +102,7 @@ class PosixTerminal : public Terminal {
   // Whether there is a terminal to give back at the end: a keyboard in raw mode or a screen.
   bool holds_terminal_ = false;
   std::string held_standard_error_;
-  // The self-pipe the signal handlers write to, made only for an input that is waited for.
+  // The self-pipe the signal handlers write to, which wakes every wait.
   int wake_read_fd_ = -1;
   int wake_write_fd_ = -1;
 

@@ -40,7 +40,8 @@ int run_dialogue() {
   host::PosixTerminal terminal;
   host::PosixClock clock;
   host::PosixSpeaker speaker(terminal);
-  host::PosixFileSystem files;
+  // A device that is not ready is waited for while the terminal's keyboard is watched.
+  host::PosixFileSystem files(&terminal);
   host::PosixPrinters printers;
   return run_program(Host{terminal, clock, speaker, files, printers});
 }

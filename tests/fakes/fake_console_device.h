@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "support/channels/console_device.h"
+#include "support/program_end.h"
 
 namespace lotwright::testing {
 
@@ -37,6 +38,10 @@ class FakeConsoleDevice : public ConsoleDevice {
     const char c = keys.front();
     keys.pop_front();
     return c;
+  }
+  [[noreturn]] void end_by_break() override {
+    transcript += "*Break*";
+    end_program();
   }
 
   std::string transcript;

@@ -7,13 +7,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/own_descriptors.h"
+#include "host/posix_terminal.h"
 #include "host/write_signals.h"
+#include "pseudo_terminal.h"
 #include "temporary_directory.h"
 
 namespace lotwright::host {
@@ -305,6 +312,150 @@ TEST_F(PosixFileSystemTest, APipeWithoutAReaderRefusesTheWrite) {
         std::_Exit(as_expected ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The keyboard's wait as a test plays it: each wait is recorded, then its step is done (the
+// other end of a pipe comes, for one) and its outcome given.
+class ScriptedWait : public DeviceWait {
+ public:
+  struct Step {
+    std::function<void()> meanwhile;
+    DeviceWaitOutcome outcome;
+  };
+  struct Asked {
+    int fd;
+    short events;
+    bool timed;
+  };
+  std::deque<Step> steps;
+  std::vector<Asked> asked;
+
+  DeviceWaitOutcome wait_for_device(int fd, short events,
+                                    std::optional<std::chrono::milliseconds> timeout) override {
+    asked.push_back({fd, events, timeout.has_value()});
+    if (steps.empty()) {
+      ADD_FAILURE() << "a wait nobody expected";
+      return DeviceWaitOutcome::broken;
+    }
+    const Step step = steps.front();
+    steps.pop_front();
+    if (step.meanwhile) step.meanwhile();
+    return step.outcome;
+  }
+};
+
+// A named pipe is opened at once, whether a writer is there or not; reading it before a
+// writer comes waits in the keyboard's wait, which gives the bytes once they come, and its
+// end is the end of the pipe only when the writer has come and gone.
+TEST_F(PosixFileSystemTest, APipeWithoutAWriterIsWaitedForInTheKeyboardsWait) {
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ScriptedWait keyboard;
+  PosixFileSystem waiting(&keyboard);
+  const auto reading = waiting.open_for_reading(fifo);
+  ASSERT_EQ(reading.error, HostError::none);
+  EXPECT_TRUE(reading.is_device);
+  int writer = -1;
+  keyboard.steps = {{[&] {
+                       writer = ::open(fifo.c_str(), O_WRONLY);
+                       [[maybe_unused]] const ssize_t put = ::write(writer, "abc", 3);
+                     },
+                     DeviceWaitOutcome::ready}};
+  char bytes[8];
+  const auto got = waiting.read(reading.handle, bytes, sizeof bytes);
+  EXPECT_EQ(std::string(bytes, got.bytes), "abc");
+  ASSERT_EQ(keyboard.asked.size(), 1u);
+  EXPECT_EQ(keyboard.asked[0].fd, reading.handle.id);
+  EXPECT_EQ(keyboard.asked[0].events, POLLIN);
+  // A writer there with nothing written yet: a wait too, which a break ends.
+  keyboard.steps = {{nullptr, DeviceWaitOutcome::broken}};
+  const auto broken = waiting.read(reading.handle, bytes, sizeof bytes);
+  EXPECT_EQ(broken.error, HostError::break_requested);
+  keyboard.steps = {{nullptr, DeviceWaitOutcome::keyboard_ended}};
+  const auto ended = waiting.read(reading.handle, bytes, sizeof bytes);
+  EXPECT_EQ(ended.error, HostError::keyboard_ended);
+  ::close(writer);
+  const auto at_end = waiting.read(reading.handle, bytes, sizeof bytes);
+  EXPECT_EQ(at_end.bytes, 0u);
+  EXPECT_EQ(at_end.error, HostError::none);
+  EXPECT_EQ(keyboard.asked.size(), 3u);
+  waiting.close(reading.handle);
+}
+
+// A writer's open of a named pipe without a reader is tried again after each wait of the
+// keyboard's until a reader comes, or the wait ends otherwise; a full pipe waits for room.
+TEST_F(PosixFileSystemTest, APipeWithoutAReaderIsWaitedForInTheKeyboardsWait) {
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ScriptedWait keyboard;
+  PosixFileSystem waiting(&keyboard);
+  keyboard.steps = {{nullptr, DeviceWaitOutcome::timed_out}, {nullptr, DeviceWaitOutcome::broken}};
+  EXPECT_EQ(waiting.open_for_writing(fifo).error, HostError::break_requested);
+  ASSERT_EQ(keyboard.asked.size(), 2u);
+  EXPECT_EQ(keyboard.asked[0].fd, -1);
+  EXPECT_TRUE(keyboard.asked[0].timed);
+
+  int reader = -1;
+  keyboard.asked.clear();
+  keyboard.steps = {{[&] { reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); },
+                     DeviceWaitOutcome::timed_out}};
+  const auto writing = waiting.open_for_writing(fifo);
+  ASSERT_EQ(writing.error, HostError::none);
+  EXPECT_EQ(keyboard.asked.size(), 1u);
+
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  const std::string block(8192, 'w');
+  std::string drained;
+  keyboard.steps = {{[&] {
+                       char room[8192];
+                       const ssize_t got = ::read(reader, room, sizeof room);
+                       if (got > 0) drained.append(room, static_cast<std::size_t>(got));
+                     },
+                     DeviceWaitOutcome::ready},
+                    {[&] {
+                       char room[8192];
+                       const ssize_t got = ::read(reader, room, sizeof room);
+                       if (got > 0) drained.append(room, static_cast<std::size_t>(got));
+                     },
+                     DeviceWaitOutcome::ready}};
+  keyboard.asked.clear();
+  const auto put = waiting.write(writing.handle, block.data(), block.size());
+  EXPECT_EQ(put.error, HostError::none);
+  EXPECT_EQ(put.bytes, block.size());
+  ASSERT_FALSE(keyboard.asked.empty());
+  EXPECT_EQ(keyboard.asked[0].events, POLLOUT);
+  waiting.close(writing.handle);
+  char rest[8192];
+  const ssize_t got = ::read(reader, rest, sizeof rest);
+  if (got > 0) drained.append(rest, static_cast<std::size_t>(got));
+  EXPECT_EQ(drained, block);
+  ::close(reader);
+}
+
+// The terminal whose keys the program reads is no file for it, by whichever name reaches
+// it; a terminal that gives no keys is a device as any other.
+TEST_F(PosixFileSystemTest, TheTerminalOfTheKeysIsRefusedByEveryName) {
+  testing::Pty keys;
+  testing::Pty other;
+  const auto name_of = [](int fd) { return std::string(::ttyname(fd)); };
+  {
+    PosixTerminal terminal(keys.slave(), keys.slave());
+    for (const std::string& name :
+         {name_of(keys.slave()), "/proc/self/fd/" + std::to_string(keys.slave())}) {
+      for (const bool for_writing : {false, true}) {
+        SCOPED_TRACE(name + (for_writing ? " for writing" : " for reading"));
+        const auto opened =
+            for_writing ? files.open_for_writing(name) : files.open_for_reading(name);
+        EXPECT_EQ(opened.error, HostError::own_descriptor);
+      }
+    }
+    const auto elsewhere = files.open_for_writing(name_of(other.slave()));
+    EXPECT_EQ(elsewhere.error, HostError::none);
+    files.close(elsewhere.handle);
+  }
+  const auto after = files.open_for_reading(name_of(keys.slave()));
+  EXPECT_EQ(after.error, HostError::none);
+  files.close(after.handle);
 }
 
 TEST_F(PosixFileSystemTest, NoFreeHandleIsReported) {

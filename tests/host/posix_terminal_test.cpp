@@ -460,6 +460,78 @@ TEST(PosixTerminalTest, ABreakIsTakenBeforeAKeyOfTheFileReadAhead) {
   ::close(keys);
 }
 
+// A wait on a device watches the keyboard of a terminal: the device ready, the wait ends;
+// a Ctrl-C or a break ends it as broken; other keys wait for the answers after it.
+TEST(PosixTerminalTest, AWaitOnADeviceWatchesTheKeysOfTheTerminal) {
+  Pty pty;
+  Pipe device;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  EXPECT_EQ(terminal.wait_for_device(device.read_end, POLLIN, milliseconds(50)),
+            DeviceWaitOutcome::timed_out);
+  pty.type("ab");
+  pty.wait_typed();
+  EXPECT_EQ(terminal.wait_for_device(device.read_end, POLLIN, milliseconds(50)),
+            DeviceWaitOutcome::timed_out);
+  ASSERT_EQ(::write(device.write_end, "x", 1), 1);
+  EXPECT_EQ(terminal.wait_for_device(device.read_end, POLLIN, std::nullopt),
+            DeviceWaitOutcome::ready);
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).key, character('a'));
+  EXPECT_EQ(terminal.read_key(milliseconds(0)).key, character('b'));
+
+  Pipe idle;
+  pty.type("c\x03");
+  EXPECT_EQ(terminal.wait_for_device(idle.read_end, POLLIN, std::nullopt),
+            DeviceWaitOutcome::broken);
+  terminal.discard_typeahead();  // as the break's end does
+  ::raise(SIGINT);
+  EXPECT_EQ(terminal.wait_for_device(idle.read_end, POLLIN, std::nullopt),
+            DeviceWaitOutcome::broken);
+  // With no device, only the time to wait.
+  EXPECT_EQ(terminal.wait_for_device(-1, 0, milliseconds(20)), DeviceWaitOutcome::timed_out);
+}
+
+// A redirected input ends the wait once every byte of it is taken: a pipe whose writer has
+// gone with nothing left in it, a file read to its end, a device that gives no more. A pipe
+// is never read for the wait, so what is in it stays there for the answers.
+TEST(PosixTerminalTest, AWaitOnADeviceEndsWithTheRedirectedInput) {
+  Pipe idle;
+  Pipe output;
+  const auto wait = [&](PosixTerminal& terminal) {
+    return terminal.wait_for_device(idle.read_end, POLLIN, milliseconds(50));
+  };
+  {
+    Pipe input;
+    PosixTerminal terminal(input.read_end, output.write_end);
+    EXPECT_EQ(wait(terminal), DeviceWaitOutcome::timed_out);  // a writer is there still
+    ASSERT_EQ(::write(input.write_end, "N\r", 2), 2);
+    input.close_write();
+    EXPECT_EQ(wait(terminal), DeviceWaitOutcome::timed_out);  // answers are left in it
+    EXPECT_EQ(terminal.read_key(std::nullopt).key, character('N'));
+    EXPECT_EQ(input.read_now(), "\r");
+    EXPECT_EQ(wait(terminal), DeviceWaitOutcome::keyboard_ended);
+  }
+  for (const char* keys : {"", "N"}) {
+    SCOPED_TRACE(std::string("a file of \"") + keys + "\"");
+    const int file = unlinked_file_holding(keys);
+    ASSERT_GE(file, 0);
+    {
+      PosixTerminal terminal(file, output.write_end);
+      if (*keys != '\0') {
+        EXPECT_EQ(wait(terminal), DeviceWaitOutcome::timed_out);
+        EXPECT_EQ(terminal.read_key(std::nullopt).key, character('N'));
+      }
+      EXPECT_EQ(wait(terminal), DeviceWaitOutcome::keyboard_ended);
+    }
+    ::close(file);
+  }
+  const int null = ::open("/dev/null", O_RDONLY);
+  {
+    PosixTerminal terminal(null, output.write_end);
+    EXPECT_EQ(wait(terminal), DeviceWaitOutcome::keyboard_ended);
+  }
+  ::close(null);
+}
+
 TEST(PosixTerminalTest, WithOutputRedirectedTheScreenIsTheInputsTerminal) {
   Pty pty;
   Pipe output;

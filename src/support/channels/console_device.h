@@ -26,6 +26,10 @@ class ConsoleDevice {
   // The next key's character, waiting for it, without echo; nullopt when a redirected
   // standard input has ended. Keys without a character code give character 0.
   virtual std::optional<char> wait_character() = 0;
+  // A break (Ctrl-C, Ctrl-Break) while a device was waited for ends the program as during
+  // an answer: "*Break*" at the cursor, the keys typed ahead dropped, then the orderly end
+  // (ProgramEnd).
+  [[noreturn]] virtual void end_by_break() = 0;
 };
 
 }  // namespace lotwright

@@ -6,6 +6,7 @@
 
 #include "support/channels/host_failures.h"
 #include "support/channels/line_reader.h"
+#include "support/program_end.h"
 #include "support/run_failure.h"
 
 namespace lotwright {
@@ -16,10 +17,27 @@ constexpr char sub = 26;
 // A host device takes and gives one character at a time.
 constexpr std::size_t device_block = 1;
 
+// What the host said, raised as what it means: a refusal as its failure, the end of a wait
+// for a device as the end of the program by a break (through the console, when there is
+// one) or as the input's end.
+void raise_if_ended_or_refused(ConsoleDevice* console, HostOperation operation,
+                               host::HostError error, RaisingSite site = RaisingSite::here()) {
+  if (error == host::HostError::break_requested) {
+    if (console != nullptr) console->end_by_break();
+    end_program();
+  }
+  if (error == host::HostError::keyboard_ended) {
+    throw RunFailure(FailureNumber::input_past_end_of_file, site);
+  }
+  raise_if_refused(operation, error, site);
+}
+
 class FileInput : public InputChannel, private BlockSource {
  public:
-  FileInput(host::FileSystem& files, host::FileHandle handle, bool device, std::size_t block)
-      : files_(files),
+  FileInput(ConsoleDevice* console, host::FileSystem& files, host::FileHandle handle, bool device,
+            std::size_t block)
+      : console_(console),
+        files_(files),
         handle_(handle),
         device_(device),
         reader_(*this, block, LineRules{.sub_ends_text = !device, .line_ends = LineEnds::text}) {}
@@ -41,10 +59,11 @@ class FileInput : public InputChannel, private BlockSource {
   }
   std::size_t read_block(char* into, std::size_t capacity) override {
     const auto result = files_.read(handle_, into, capacity);
-    raise_if_refused(operation(), result.error);
+    raise_if_ended_or_refused(console_, operation(), result.error);
     return result.bytes;
   }
 
+  ConsoleDevice* console_;
   host::FileSystem& files_;
   host::FileHandle handle_;
   bool device_;
@@ -174,7 +193,8 @@ class DiskOutput : public OutputChannel {
 // returns; SUB is never written.
 class DeviceOutput : public OutputChannel {
  public:
-  DeviceOutput(host::FileSystem& files, host::FileHandle handle) : files_(files), handle_(handle) {}
+  DeviceOutput(ConsoleDevice& console, host::FileSystem& files, host::FileHandle handle)
+      : console_(console), files_(files), handle_(handle) {}
   ~DeviceOutput() override {
     if (open_) files_.close(handle_);
   }
@@ -187,7 +207,7 @@ class DeviceOutput : public OutputChannel {
     std::erase(bytes, sub);
     if (bytes.empty()) return;
     const auto result = files_.write(handle_, bytes.data(), bytes.size());
-    raise_if_refused(HostOperation::device_transfer, result.error);
+    raise_if_ended_or_refused(&console_, HostOperation::device_transfer, result.error);
     if (result.bytes < bytes.size()) throw RunFailure(FailureNumber::device_io_error);
   }
   void end_line() override { write("\r\n"); }
@@ -198,38 +218,51 @@ class DeviceOutput : public OutputChannel {
   }
 
  private:
+  ConsoleDevice& console_;
   host::FileSystem& files_;
   host::FileHandle handle_;
   bool open_ = true;
   ColumnCount column_;
 };
 
+OpenedInput open_input(ConsoleDevice* console, host::FileSystem& files, const std::string& path,
+                       std::size_t block_size) {
+  const auto opened = files.open_for_reading(path);
+  raise_if_ended_or_refused(console, HostOperation::open_for_input, opened.error);
+  if (opened.is_device) {
+    return {ChannelKind::host_device,
+            std::make_unique<FileInput>(console, files, opened.handle, true, device_block)};
+  }
+  return {ChannelKind::disk_file,
+          std::make_unique<FileInput>(console, files, opened.handle, false, block_size),
+          opened.identity};
+}
+
 }  // namespace
+
+OpenedInput open_file_for_input(ConsoleDevice& console, host::FileSystem& files,
+                                const std::string& path, std::size_t block_size) {
+  return open_input(&console, files, path, block_size);
+}
 
 OpenedInput open_file_for_input(host::FileSystem& files, const std::string& path,
                                 std::size_t block_size) {
-  const auto opened = files.open_for_reading(path);
-  raise_if_refused(HostOperation::open_for_input, opened.error);
-  if (opened.is_device) {
-    return {ChannelKind::host_device,
-            std::make_unique<FileInput>(files, opened.handle, true, device_block)};
-  }
-  return {ChannelKind::disk_file,
-          std::make_unique<FileInput>(files, opened.handle, false, block_size), opened.identity};
+  return open_input(nullptr, files, path, block_size);
 }
 
-OpenedOutput open_file_for_output(host::FileSystem& files, const std::string& path,
-                                  std::size_t block_size) {
+OpenedOutput open_file_for_output(ConsoleDevice& console, host::FileSystem& files,
+                                  const std::string& path, std::size_t block_size) {
   auto opened = files.open_for_writing(path);
   if (opened.error == host::HostError::missing_file) {
     raise_if_refused(HostOperation::create_for_output, files.create_file(path));
     opened = files.open_for_writing(path);
-    raise_if_refused(HostOperation::reopen_for_output, opened.error);
+    raise_if_ended_or_refused(&console, HostOperation::reopen_for_output, opened.error);
   } else {
-    raise_if_refused(HostOperation::open_for_output, opened.error);
+    raise_if_ended_or_refused(&console, HostOperation::open_for_output, opened.error);
   }
   if (opened.is_device) {
-    return {ChannelKind::host_device, std::make_unique<DeviceOutput>(files, opened.handle)};
+    return {ChannelKind::host_device,
+            std::make_unique<DeviceOutput>(console, files, opened.handle)};
   }
   return {ChannelKind::disk_file, std::make_unique<DiskOutput>(files, opened.handle, block_size),
           opened.identity};

@@ -128,12 +128,12 @@ struct ChannelTable::Impl {
     }
     const auto path = find_host_path(file.path, files);
     if (mode == ChannelMode::input) {
-      auto opened = open_file_for_input(files, path, block);
+      auto opened = open_file_for_input(console, files, path, block);
       slot.kind = opened.kind;
       slot.input = std::move(opened.channel);
       slot.identity = opened.identity;
     } else {
-      auto opened = open_file_for_output(files, path, block);
+      auto opened = open_file_for_output(console, files, path, block);
       // Opening for Output leaves the file as it is: an open file reached by another
       // name is refused before anything could empty it.
       if (opened.identity && is_open_as_file(*opened.identity)) {

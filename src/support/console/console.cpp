@@ -147,6 +147,17 @@ std::optional<char> Console::wait_character() {
   }
 }
 
+void Console::end_by_break() {
+  end_with_break_text();
+}
+
+void Console::end_with_break_text() {
+  terminal_.discard_typeahead();
+  put_text(break_text);
+  refresh();
+  end_program();
+}
+
 std::string Console::edit_answer_line() {
   LineEditor editor;
   // With both streams redirected nothing of the answer is shown.
@@ -190,10 +201,7 @@ std::string Console::edit_answer_line() {
         return editor.text();
       case EditOutcome::broken:
         leave();
-        terminal_.discard_typeahead();
-        put_text(break_text);
-        refresh();
-        end_program();
+        end_with_break_text();
       case EditOutcome::refused:
         ring_bell();
         break;

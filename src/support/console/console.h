@@ -63,12 +63,15 @@ class Console : public ConsoleDevice {
   void write_standard_output(std::string_view characters) override;
   int cursor_column() const override;
   std::optional<char> wait_character() override;
+  [[noreturn]] void end_by_break() override;
 
  private:
   // A character or a line end on the screen, copied to a redirected standard output.
   void put_character(char c);
   void put_line_end();
   void put_text(std::string_view text);
+  // "*Break*" at the cursor and the orderly end, the keys typed ahead dropped.
+  [[noreturn]] void end_with_break_text();
   // Writes the pending copy out, then shows the screen.
   void refresh();
   // Tells the terminal of the screen, if there is one and it changed.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_console_device.h"
 #include "fakes/fake_file_system.h"
 #include "support/run_failure.h"
 
@@ -41,7 +42,8 @@ TEST(FileChannelsTest, AnOutputFileKeepsItsColumn) {
   };
   for (const Case& c : cases) {
     testing::FakeFileSystem files;
-    auto opened = open_file_for_output(files, path, c.block);
+    testing::FakeConsoleDevice console;
+    auto opened = open_file_for_output(console, files, path, c.block);
     std::string expected;
     for (const Step& step : c.steps) {
       if (step.text.empty()) {
@@ -76,8 +78,9 @@ TEST(FileChannelsTest, ALineInOneCallIsALineWrittenAndEnded) {
       testing::FakeFileSystem two_calls;
       one_call.entries[path].room = room;
       two_calls.entries[path].room = room;
-      auto line_at_once = open_file_for_output(one_call, path, block);
-      auto line_and_end = open_file_for_output(two_calls, path, block);
+      testing::FakeConsoleDevice console;
+      auto line_at_once = open_file_for_output(console, one_call, path, block);
+      auto line_and_end = open_file_for_output(console, two_calls, path, block);
       for (int round = 0; round < 3; ++round) {
         for (const std::string& line : lines) {
           const std::string what = "block " + std::to_string(block) + ", room " +

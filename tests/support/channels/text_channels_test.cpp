@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes/fake_channels.h"
+#include "support/program_end.h"
 
 namespace lotwright {
 namespace {
@@ -437,6 +438,46 @@ TEST(TextChannelsTest, AHostDevicePassesEachWriteOnAtOnceWithoutSub) {
     entry.write_error_after = c.after;
     refusing.channels.open_channel("/dev/ttyS1", 2, ChannelMode::output);
     EXPECT_EQ(failure_of([&] { refusing.channels.write_chars(2, "abc"); }), c.failure);
+  }
+}
+
+// A wait for a device that is not ready ends as a wait for an answer does: a break ends the
+// program with "*Break*" at the cursor, the end of a redirected input fails as an answer's
+// does; whether the wait came at the open, a read or a write.
+TEST(TextChannelsTest, AWaitForADeviceEndsAsAnAnswersWaitEnds) {
+  enum class At { open_for_input, read, open_for_output, write };
+  for (const At at : {At::open_for_input, At::read, At::open_for_output, At::write}) {
+    for (const HostError ending : {HostError::break_requested, HostError::keyboard_ended}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(at)) + " " +
+                   std::to_string(static_cast<int>(ending)));
+      ChannelRig rig;
+      auto& device = rig.files.add_device("/dev/pipe", "line\r\n");
+      const bool at_open = at == At::open_for_input || at == At::open_for_output;
+      (at_open          ? device.open_error
+       : at == At::read ? device.read_error
+                        : device.write_error) = ending;
+      bool broken = false;
+      const std::string failure = failure_of([&] {
+        try {
+          if (at == At::open_for_input || at == At::read) {
+            rig.channels.open_channel("/dev/pipe", 1, ChannelMode::input);
+            rig.channels.read_line(1);
+          } else {
+            rig.channels.open_channel("/dev/pipe", 2, ChannelMode::output);
+            rig.channels.write_chars(2, "x");
+          }
+        } catch (const ProgramEnd& end) {
+          broken = end.exit_status == 0;
+        }
+      });
+      if (ending == HostError::break_requested) {
+        EXPECT_TRUE(broken);
+        EXPECT_EQ(rig.console.transcript, "*Break*");
+      } else {
+        EXPECT_EQ(failure, "Input past end of file");
+        EXPECT_EQ(rig.console.transcript, "");
+      }
+    }
   }
 }
 

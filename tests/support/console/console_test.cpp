@@ -686,6 +686,25 @@ TEST(ConsoleLineEditor, BreakWritesBreakAtTheEndOfTheAnswerAndEndsTheProgram) {
   }
 }
 
+// A break while a device was waited for, outside any answer: "*Break*" at the cursor, the
+// keys typed ahead dropped, the orderly end; on the screen and to a redirected output.
+TEST(Console, ABreakDuringAWaitForADeviceEndsAsDuringAnAnswer) {
+  for (const bool output_is_terminal : {true, false}) {
+    SCOPED_TRACE(output_is_terminal);
+    Rig rig(true, output_is_terminal);
+    rig.console.move_cursor(6, 1);
+    rig.console.write_text("Reading");
+    rig.feed(chars("typed ahead"));
+    expect_program_end([&] { rig.console.end_by_break(); });
+    EXPECT_EQ(rig.row(6), padded("Reading*Break*"));
+    EXPECT_EQ(rig.terminal.discarded, 11);
+    EXPECT_EQ(rig.terminal.last_frame, rig.console.screen());
+    if (!output_is_terminal) {
+      EXPECT_EQ(rig.terminal.standard_output, "Reading*Break*");
+    }
+  }
+}
+
 TEST(ConsoleLineEditor, TheEndOfARedirectedInputFailsTheAnswer) {
   Rig rig(false, true);
   rig.feed(chars("ab"));
