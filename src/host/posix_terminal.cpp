@@ -74,8 +74,9 @@ bool is_pipe(int fd) {
   return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
-// Which writes a refusal of stops quietly: those of standard error, which must not end the
-// run before its orderly end (a closed pipe there), rather than by the write's signal.
+// What a refused write does: end the program by the write's signal, as a write whose
+// failure nobody reports does, or stop quietly, as a line for standard error must (a
+// closed pipe there must not end the run before its orderly end).
 enum class Refusal { ends_the_program, stops_the_write };
 
 // Writes everything, through interruptions, short writes and a descriptor left
