@@ -15,7 +15,7 @@ import tempfile
 import time
 import unittest
 
-from lotwright_run import BINARY, CRLF, StreamTestCase
+from lotwright_run import BINARY, CRLF, StreamTestCase, uncovered_sale_line
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 PDF_PRINTER_DESCRIPTION = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"
@@ -138,7 +138,9 @@ class PrintingToAQueue(StreamTestCase):
         jobs_before = completed_jobs(self.queue)
         run = self.print_report()
         self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertEqual(run.stderr, b"")
+        # The report stays whole; the sale that sells more than the file's purchases hold is
+        # named on standard error, as after any report.
+        self.assertEqual(run.stderr, uncovered_sale_line(b"910410", b"50"))
         self.assertTrue(
             run.stdout.endswith(b"Please enter name of security : HARBOR LIGHT ELECTRIC" + CRLF
                                 + b"Ready LPT1: and set form to top of page" + CRLF
