@@ -1,5 +1,7 @@
 #include "import/export_columns.h"
 
+#include <initializer_list>
+
 #include "import/field_text.h"
 
 namespace lotwright::importer {
@@ -36,7 +38,18 @@ ColumnNames::ColumnNames() {
   for (std::size_t role = 0; role < column_role_count; ++role) {
     accepted[role] = {std::string(role_names[role])};
   }
-  of(ColumnRole::shares).push_back("quantity");
+  const auto add = [&](ColumnRole role, std::initializer_list<const char*> names) {
+    for (const char* name : names) of(role).emplace_back(name);
+  };
+  add(ColumnRole::date, {"trade date", "run date", "activity date", "tradedate", "date/time",
+                         "transaction date", "time"});
+  add(ColumnRole::shares, {"quantity", "qty", "units", "no. of shares"});
+  add(ColumnRole::price,
+      {"share price", "price ($)", "t. price", "tradeprice", "price / share", "unit price"});
+  add(ColumnRole::amount,
+      {"amount ($)", "net amount", "netcash", "total", "proceeds", "value", "net cash"});
+  add(ColumnRole::action,
+      {"side", "type", "transaction type", "activity", "trans code", "buy/sell"});
 }
 
 HeaderMatch match_header(const std::vector<std::string>& fields, const ColumnNames& names) {
@@ -56,7 +69,12 @@ HeaderMatch match_header(const std::vector<std::string>& fields, const ColumnNam
       }
       found = i;
     }
-    if (is_required(role) && !match.columns.index[r]) match.missing.push_back(role);
+    if (match.columns.index[r]) continue;
+    if (is_required(role)) {
+      match.missing.push_back(role);
+    } else if (names.is_given(role)) {
+      match.unnamed.push_back(role);
+    }
   }
   return match;
 }

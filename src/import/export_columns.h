@@ -32,11 +32,18 @@ std::string_view role_option(ColumnRole role);
 // Date, shares, price and amount; the others may be missing.
 bool is_required(ColumnRole role);
 
-// The header names each role answers to. By default: its own name, and "quantity" for the
-// shares as well.
+// The header names each role answers to. By default the names brokers give it (the date: "Trade
+// Date", "Run Date", "Date/Time", ...; the action: "Type", "Side", "Buy/Sell", ...); a role that
+// an option names answers to that name alone, and its column must be in the header.
 struct ColumnNames {
   ColumnNames();
   std::array<std::vector<std::string>, column_role_count> accepted;
+  std::array<bool, column_role_count> given{};  // named by an option
+  void give(ColumnRole role, std::string name) {
+    of(role) = {std::move(name)};
+    given[static_cast<std::size_t>(role)] = true;
+  }
+  bool is_given(ColumnRole role) const { return given[static_cast<std::size_t>(role)]; }
   std::vector<std::string>& of(ColumnRole role) { return accepted[static_cast<std::size_t>(role)]; }
   const std::vector<std::string>& of(ColumnRole role) const {
     return accepted[static_cast<std::size_t>(role)];
@@ -56,6 +63,7 @@ struct ExportColumns {
 struct HeaderMatch {
   ExportColumns columns;
   std::vector<ColumnRole> missing;    // required roles that no field names
+  std::vector<ColumnRole> unnamed;    // optional roles an option names that no field has
   std::vector<std::string> problems;  // roles that two fields answer to
 };
 

@@ -1,6 +1,7 @@
 #include "import/export_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "import/csv_records.h"
@@ -39,6 +40,13 @@ std::string missing_columns(const CsvRecord& record, const std::vector<ColumnRol
          " column (its columns: " + listed(record.fields, ", ", field) + "); " +
          listed(missing, " and ", option) +
          (missing.size() == 1 ? " gives it another name" : " give them other names");
+}
+
+std::string unnamed_column(const CsvRecord& record, ColumnRole role, const ColumnNames& names) {
+  const auto field = [](const std::string& text) { return "'" + std::string(trimmed(text)) + "'"; };
+  return std::string(role_option(role)) + " names the column '" + names.of(role).front() +
+         "', which the header does not have (its columns: " + listed(record.fields, ", ", field) +
+         ")";
 }
 
 // The distinct symbols of the rows, in the order they first appear, any letter case the same.
@@ -88,6 +96,10 @@ class Converter {
     for (const std::string& text : match.problems) problem((*header)->line, text);
     if (!match.problems.empty()) return finish();
     columns_ = match.columns;
+    for (const ColumnRole role : match.unnamed) {
+      problem((*header)->line, unnamed_column(*(*header), role, settings_.names));
+    }
+    if (!match.unnamed.empty()) return finish();
     if (settings_.symbol && !columns_.of(ColumnRole::symbol)) {
       problem((*header)->line, "the header names no symbol column for --symbol to look in");
       return finish();
@@ -98,6 +110,7 @@ class Converter {
     if (!settings_.symbol && several_symbols(data)) return finish();
     for (const CsvRecord* row : data) read_row(*row);
     if (settings_.symbol && kept_rows_ == 0) no_row_of_the_symbol();
+    if (problems_.empty()) kinds_told_apart((*header)->fields, (*header)->line);
     if (!problems_.empty()) return finish();
     if (trades_.empty() && splits_.empty()) problem(0, "holds no trades");
     return write_trades();
@@ -120,6 +133,7 @@ class Converter {
       if (!same_words(symbol, *settings_.symbol)) return;
     }
     ++kept_rows_;
+    note_action_words(record);
     RowReading reading = read_export_row(record, columns_, settings_.dates);
     for (std::string& text : reading.problems) problem(record.line, std::move(text));
     if (auto* trade = std::get_if<ExportTrade>(&reading.entry)) trades_.push_back(*trade);
@@ -139,6 +153,38 @@ class Converter {
     problem(0, "holds the trades of several securities (" + symbols_.text() +
                    "); choose one with --symbol");
     return true;
+  }
+
+  // Without an action column, the words of each other field that would say buy or sell.
+  void note_action_words(const CsvRecord& record) {
+    if (columns_.of(ColumnRole::action)) return;
+    kinds_in_column_.resize(record.fields.size());
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+      if (const auto kind = trade_kind_of_action(record.fields[i])) {
+        kinds_in_column_[i][static_cast<std::size_t>(*kind)] = true;
+      }
+    }
+  }
+
+  // Without an action only the signs tell a sale from a purchase: when no number is negative
+  // and a column writes sales, the rows differ in a kind the signs do not show.
+  void kinds_told_apart(const std::vector<std::string>& header, std::size_t header_line) {
+    if (columns_.of(ColumnRole::action)) return;
+    // A row without an action is a sale exactly when a number of it is negative.
+    const bool signed_number = std::any_of(trades_.begin(), trades_.end(), [](const auto& trade) {
+      return trade.kind == TradeKind::sale;
+    });
+    if (signed_number) return;
+    for (std::size_t i = 0; i < kinds_in_column_.size(); ++i) {
+      if (!kinds_in_column_[i][static_cast<std::size_t>(TradeKind::sale)]) continue;
+      problem(header_line,
+              "no column is named as the action and no shares or amount is negative, but the "
+              "column '" +
+                  std::string(trimmed(header[i])) +
+                  "' writes sales, which the signs would give as purchases; name it with "
+                  "--action");
+      return;
+    }
   }
 
   void no_row_of_the_symbol() {
@@ -179,6 +225,7 @@ class Converter {
   std::vector<ExportTrade> trades_;
   std::vector<ExportSplit> splits_;
   std::vector<ImportProblem> problems_;
+  std::vector<std::array<bool, 2>> kinds_in_column_;  // by TradeKind
 };
 
 }  // namespace

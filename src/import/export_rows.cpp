@@ -115,6 +115,15 @@ RowReading read_split(RowReader& row, std::optional<CalendarDay> day, const Expo
 
 }  // namespace
 
+std::optional<TradeKind> trade_kind_of_action(std::string_view text) {
+  for (const auto& [word, action] : action_words) {
+    if (!same_words(word, text)) continue;
+    if (action == RowAction::split) return std::nullopt;
+    return action == RowAction::sale ? TradeKind::sale : TradeKind::purchase;
+  }
+  return std::nullopt;
+}
+
 RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns,
                            const DateFormat& dates) {
   RowReader row(record, columns);

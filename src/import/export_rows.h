@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -42,6 +44,9 @@ struct RowReading {
   std::variant<std::monostate, ExportTrade, ExportSplit> entry;
   std::vector<std::string> problems;
 };
+
+// Whether the text is one of the action words that make a row a sale or a purchase, and which.
+std::optional<TradeKind> trade_kind_of_action(std::string_view text);
 
 // The record, whose fields are as many as the header's.
 RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns,

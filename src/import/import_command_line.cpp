@@ -132,7 +132,7 @@ class ArgumentReader {
                    std::optional<ImportReply>& refused) {
     for (const ColumnRole role : column_roles) {
       if (const auto name = option_value(argument, "", role_option(role), refused)) {
-        names.of(role) = {std::string(*name)};
+        names.give(role, std::string(*name));
         return true;
       }
       if (refused) return false;

@@ -307,8 +307,8 @@ class WrittenWholeOrNotAtAll(ImportTestCase):
 HEADER = b"Date,Action,Shares,Price,Amount\n"
 PROBLEMS = [
     (b"", [], [b"e.csv: holds no header row"]),
-    (b"Date,Qty,Amount\n", [],
-     [b"e.csv:1: the header names no shares or price column (its columns: 'Date', 'Qty', "
+    (b"Date,Count,Amount\n", [],
+     [b"e.csv:1: the header names no shares or price column (its columns: 'Date', 'Count', "
       b"'Amount'); --shares and --price give them other names"]),
     (b"Date,Shares,Quantity,Price,Amount\n", [],
      [b"e.csv:1: the columns 'Shares' and 'Quantity' both answer to the shares column; choose "

@@ -10,7 +10,7 @@ namespace {
 
 TEST(ExportColumnsTest, ColumnsAreFoundByNameInAnyCase) {
   const HeaderMatch match = match_header(
-      {"Trade Date", " DATE ", "Action", "Quantity", "Price", "amount", "Notes", "SYMBOL"},
+      {"Settlement Date", " DATE ", "Action", "Quantity", "Price", "amount", "Notes", "SYMBOL"},
       ColumnNames());
   EXPECT_TRUE(match.missing.empty());
   EXPECT_TRUE(match.problems.empty());
@@ -37,7 +37,7 @@ TEST(ExportColumnsTest, AnOptionsNameReplacesTheDefaults) {
 }
 
 TEST(ExportColumnsTest, MissingAndDoubleColumnsAreNamed) {
-  const HeaderMatch missing = match_header({"Date", "Qty", "Amount"}, ColumnNames());
+  const HeaderMatch missing = match_header({"Date", "Count", "Amount"}, ColumnNames());
   EXPECT_EQ(missing.missing, (std::vector<ColumnRole>{ColumnRole::shares, ColumnRole::price}));
   const HeaderMatch doubled =
       match_header({"Date", "Shares", "Price", "Amount", "Quantity", "date"}, ColumnNames());

@@ -183,17 +183,17 @@ std::vector<BadCase> bad_cases() {
       {"an empty file", "", {}, {{0, "holds no header row"}}},
       {"blank lines only", "\n ,, \n\n", {}, {{0, "holds no header row"}}},
       {"a header without some columns",
-       "\n\nDate,Qty,Shares\n2024-01-02,1,1\n",
+       "\n\nDate,Count,Shares\n2024-01-02,1,1\n",
        {},
        {{3,
-         "the header names no price or amount column (its columns: 'Date', 'Qty', "
+         "the header names no price or amount column (its columns: 'Date', 'Count', "
          "'Shares'); --price and --amount give them other names"}}},
       {"a header without one column",
-       "Date,Shares,Price,Total\n",
+       "Date,Shares,Price,Sum\n",
        {},
        {{1,
          "the header names no amount column (its columns: 'Date', 'Shares', 'Price', "
-         "'Total'); --amount gives it another name"}}},
+         "'Sum'); --amount gives it another name"}}},
       {"two columns for one role",
        "Date,Shares,Quantity,Price,Amount\n",
        {},
@@ -344,6 +344,67 @@ TEST(ExportConversionTest, EveryProblemIsNamedAndNothingIsWritten) {
       EXPECT_EQ(conversion.problems[i], c.problems[i]) << conversion.problems[i].message;
     }
   }
+}
+
+// Each name brokers give the action column, with the names they give the others: a sale
+// found by any of them is a sale, never a purchase.
+TEST(ExportConversionTest, TheActionColumnIsFoundByTheNamesBrokersGiveIt) {
+  const struct {
+    const char* header;
+    const char* buy;
+    const char* sell;
+  } layouts[] = {
+      {"Trade Date,Side,Qty,Share Price,Net Amount", "Buy", "Sell"},
+      {"Run Date,Type,Units,Price ($),Amount ($)", "BUY", "SELL"},
+      {"Activity Date,Transaction Type,No. of shares,Price / share,Total", "buy", "sell"},
+      {"TradeDate,Trans Code,Quantity,TradePrice,NetCash", "Buy", "Sell"},
+      {"Date/Time,Buy/Sell,Quantity,T. Price,Proceeds", "BUY", "SELL"},
+      {"Transaction Date,Activity,Quantity,Unit Price,Value", "Bought", "Sold"},
+      {"Time,Action,Quantity,Price,Net Cash", "Buy", "Sell"},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.header);
+    const std::string csv = std::string(layout.header) + "\n2024-01-02," + layout.buy +
+                            ",10,5,50\n2024-02-01," + layout.sell + ",10,6,60\n";
+    EXPECT_EQ(lines_of(convert_export(csv, {})),
+              (std::vector<std::string>{line("240102", "", "50.00", "5.00", "10"),
+                                        line("240201", "", "-60.00", "6.00", "-10")}));
+  }
+}
+
+TEST(ExportConversionTest, AColumnOptionThatNamesNoColumnIsRefused) {
+  ConversionSettings settings;
+  settings.names.give(ColumnRole::action, "Side");
+  const Conversion conversion =
+      convert_export("Date,Operation,Shares,Price,Amount\n2024-01-02,Sell,10,6,60\n", settings);
+  EXPECT_EQ(conversion.transaction_file, "");
+  EXPECT_EQ(conversion.problems,
+            (std::vector<ImportProblem>{
+                {1,
+                 "--action names the column 'Side', which the header does not have (its "
+                 "columns: 'Date', 'Operation', 'Shares', 'Price', 'Amount')"}}));
+}
+
+TEST(ExportConversionTest, RowsThatDifferInKindUnseenBySignsAreRefused) {
+  const std::string csv =
+      "Date,Operation,Shares,Price,Amount\n2024-01-02,Buy,10,5,50\n2024-02-01,Sell,10,6,60\n";
+  const Conversion conversion = convert_export(csv, {});
+  EXPECT_EQ(conversion.transaction_file, "");
+  EXPECT_EQ(conversion.problems,
+            (std::vector<ImportProblem>{
+                {1,
+                 "no column is named as the action and no shares or amount is negative, but the "
+                 "column 'Operation' writes sales, which the signs would give as purchases; name "
+                 "it with --action"}}));
+  // Named, the column is the action; and signs that show the sale need no action at all.
+  ConversionSettings named;
+  named.names.give(ColumnRole::action, "Operation");
+  EXPECT_EQ(lines_of(convert_export(csv, named)).size(), 2u);
+  EXPECT_EQ(lines_of(convert_export("Date,Operation,Shares,Price,Amount\n2024-01-02,Buy,10,5,50\n"
+                                    "2024-02-01,Sell,-10,6,-60\n",
+                                    {})),
+            (std::vector<std::string>{line("240102", "", "50.00", "5.00", "10"),
+                                      line("240201", "", "-60.00", "6.00", "-10")}));
 }
 
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {

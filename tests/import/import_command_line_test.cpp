@@ -30,7 +30,7 @@ TEST(ImportCommandLineTest, TheExportAloneReadsAsTheDefaults) {
   EXPECT_EQ(request.settings.symbol, std::nullopt);
   EXPECT_EQ(request.settings.dates.text(), "%Y-%m-%d");
   EXPECT_EQ(request.settings.names.of(ColumnRole::shares),
-            (std::vector<std::string>{"shares", "quantity"}));
+            (std::vector<std::string>{"shares", "quantity", "qty", "units", "no. of shares"}));
   EXPECT_EQ(request.settings.names.of(ColumnRole::symbol), (std::vector<std::string>{"symbol"}));
 }
 
