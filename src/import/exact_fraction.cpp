@@ -55,6 +55,43 @@ std::optional<Fraction> divided(Fraction a, Fraction b) {
   return multiplied(a, Fraction{b.denominator, b.numerator});
 }
 
+namespace {
+
+// a / g + b / g written over a common denominator: the two numerators and that denominator.
+struct CommonTerms {
+  std::optional<std::uint64_t> a, b, denominator;
+};
+
+CommonTerms common_terms(Fraction a, Fraction b) {
+  const std::uint64_t divisor = std::gcd(a.denominator, b.denominator);
+  return {checked_product(a.numerator, b.denominator / divisor),
+          checked_product(b.numerator, a.denominator / divisor),
+          checked_product(a.denominator / divisor, b.denominator)};
+}
+
+}  // namespace
+
+std::optional<Fraction> added(Fraction a, Fraction b) {
+  const CommonTerms terms = common_terms(a, b);
+  if (!terms.a || !terms.b || !terms.denominator ||
+      *terms.a > std::numeric_limits<std::uint64_t>::max() - *terms.b) {
+    return std::nullopt;
+  }
+  return make_fraction(*terms.a + *terms.b, *terms.denominator);
+}
+
+std::optional<Fraction> subtracted(Fraction a, Fraction b) {
+  const CommonTerms terms = common_terms(a, b);
+  if (!terms.a || !terms.b || !terms.denominator || *terms.a < *terms.b) return std::nullopt;
+  return make_fraction(*terms.a - *terms.b, *terms.denominator);
+}
+
+bool is_less(Fraction a, Fraction b) {
+  const Uint128 left = multiply_64x64(a.numerator, b.denominator);
+  const Uint128 right = multiply_64x64(b.numerator, a.denominator);
+  return left.high < right.high || (left.high == right.high && left.low < right.low);
+}
+
 std::optional<ExactDecimal> exact_decimal_of(Fraction value) {
   std::uint64_t rest = value.denominator;
   const int twos = strip_factor(rest, 2);

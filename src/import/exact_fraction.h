@@ -28,6 +28,12 @@ Fraction fraction_of(const ExactDecimal& value);
 // of `divided` is not 0.
 std::optional<Fraction> multiplied(Fraction a, Fraction b);
 std::optional<Fraction> divided(Fraction a, Fraction b);
+// Exact sum, and difference of a and a smaller b; nothing when a term would need more than 64
+// bits.
+std::optional<Fraction> added(Fraction a, Fraction b);
+std::optional<Fraction> subtracted(Fraction a, Fraction b);
+// a < b, exactly.
+bool is_less(Fraction a, Fraction b);
 
 // The decimal that is exactly `value`, when there is one of at most 18 significant digits
 // and 18 decimals: a denominator of only twos and fives.

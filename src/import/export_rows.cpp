@@ -93,24 +93,39 @@ class RowReader {
 
 RowReading read_split(RowReader& row, std::optional<CalendarDay> day, const ExportColumns& columns,
                       std::size_t line) {
-  // The ratio has a column of its own, or stands in the split row's shares.
-  const ColumnRole ratio_role =
-      columns.of(ColumnRole::ratio) ? ColumnRole::ratio : ColumnRole::shares;
-  const std::string_view text = row.field(ratio_role);
-  std::optional<Fraction> factor;
-  if (text.empty()) {
-    row.problems.push_back("the split has no ratio in its " + std::string(role_name(ratio_role)) +
-                           " field");
-  } else {
+  // A ratio column's ratio, else the split row's shares field: a ratio written as two terms, or
+  // one number, the shares the split gives.
+  const std::string_view ratio_text = row.field(ColumnRole::ratio);
+  const std::string_view shares_text = row.field(ColumnRole::shares);
+  ExportSplit split{line, day.value_or(CalendarDay{}), std::nullopt, std::nullopt, {}};
+  if (!ratio_text.empty() || is_written_as_ratio(shares_text)) {
+    const std::string_view text = ratio_text.empty() ? shares_text : ratio_text;
     const SplitRatio ratio = read_split_ratio(text);
     if (!ratio.factor) {
       row.problems.push_back("the split's ratio " + quoted(text) + " " +
                              std::string(ratio.problem));
     }
-    factor = ratio.factor;
+    split.factor = ratio.factor;
+    split.ratio_text = text;
+  } else if (!shares_text.empty()) {
+    const FieldNumber received = read_field_number(shares_text, NumberKind::count);
+    if (!received.value) {
+      row.problems.push_back("the split's shares " + quoted(shares_text) + " " +
+                             std::string(received.problem));
+    } else if (is_zero(*received.value)) {
+      row.problems.push_back("the split gives no shares (" + quoted(shares_text) +
+                             ") and writes no ratio");
+    }
+    split.received = received.value;
+    split.ratio_text = shares_text;
+  } else {
+    row.problems.push_back(columns.of(ColumnRole::ratio)
+                               ? "the split has no ratio in its ratio field, nor shares in its "
+                                 "shares field"
+                               : "the split has no ratio or shares in its shares field");
   }
   if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
-  return {ExportSplit{line, *day, *factor, std::string(text)}, {}};
+  return {std::move(split), {}};
 }
 
 }  // namespace

@@ -32,11 +32,14 @@ struct ExportTrade {
   std::string description;
 };
 
+// A split writes its ratio, or the shares it gives: then the ratio is (held + received) / held,
+// from the shares held before its day.
 struct ExportSplit {
   std::size_t line = 0;
   CalendarDay day;
-  Fraction factor;         // new shares per old share
-  std::string ratio_text;  // as the export writes it
+  std::optional<Fraction> factor;        // new shares per old share, as the row writes it
+  std::optional<ExactDecimal> received;  // or the shares it gives, negative for a reverse split
+  std::string ratio_text;                // as the export writes it
 };
 
 struct RowReading {

@@ -1,19 +1,59 @@
 #include "import/split_ratio.h"
 
+#include <array>
+
 #include "import/field_number.h"
 #include "import/field_text.h"
 
 namespace lotwright::importer {
+namespace {
+
+// What stands between the terms: "2:1", "4 for 1", "4-for-1".
+constexpr std::array<std::string_view, 3> term_joints{":", " for ", "-for-"};
+
+struct Terms {
+  std::string_view new_shares;
+  std::optional<std::string_view> old_shares;
+};
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `joint` stands in `text`, letters in any case.
+std::size_t find_joint(std::string_view text, std::string_view joint) {
+  for (std::size_t i = 0; i + joint.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < joint.size() && lower(text[i + k]) == joint[k]) ++k;
+    if (k == joint.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+Terms terms_of(std::string_view text) {
+  for (const std::string_view joint : term_joints) {
+    const std::size_t at = find_joint(text, joint);
+    if (at != std::string_view::npos) {
+      return {text.substr(0, at), text.substr(at + joint.size())};
+    }
+  }
+  return {text, std::nullopt};
+}
+
+}  // namespace
+
+bool is_written_as_ratio(std::string_view text) {
+  return terms_of(trimmed(text)).old_shares.has_value();
+}
 
 SplitRatio read_split_ratio(std::string_view text) {
-  text = trimmed(text);
-  const std::size_t colon = text.find(':');
-  const FieldNumber new_shares = read_field_number(text.substr(0, colon), NumberKind::count);
-  const FieldNumber old_shares = colon == std::string_view::npos
-                                     ? FieldNumber{ExactDecimal{false, 1, 0}, {}}
-                                     : read_field_number(text.substr(colon + 1), NumberKind::count);
+  const Terms terms = terms_of(trimmed(text));
+  const FieldNumber new_shares = read_field_number(terms.new_shares, NumberKind::count);
+  const FieldNumber old_shares = terms.old_shares
+                                     ? read_field_number(*terms.old_shares, NumberKind::count)
+                                     : FieldNumber{ExactDecimal{false, 1, 0}, {}};
   if (!new_shares.value || !old_shares.value) {
-    return {std::nullopt, "is not a ratio such as 2:1, 3:2 or 1.5"};
+    return {std::nullopt, "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"};
   }
   const auto positive = [](const ExactDecimal& value) {
     return !value.negative && !is_zero(value);

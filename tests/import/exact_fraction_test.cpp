@@ -90,10 +90,12 @@ TEST(SplitRatioTest, RatiosAreNewSharesForOld) {
       {"2:0", "is not above 0"},
       {"-2:1", "is not above 0"},
       {"0", "is not above 0"},
-      {"2-for-1", "is not a ratio such as 2:1, 3:2 or 1.5"},
-      {"2:1:1", "is not a ratio such as 2:1, 3:2 or 1.5"},
-      {"two", "is not a ratio such as 2:1, 3:2 or 1.5"},
-      {"2/1", "is not a ratio such as 2:1, 3:2 or 1.5"},
+      {"2-for-1", "2"},
+      {"3 FOR 2", "3/2"},
+      {"two for one", "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
+      {"2:1:1", "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
+      {"two", "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
+      {"2/1", "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
       {"999999999999999999:0.000000000000000001", "has terms too large to compute exactly"},
   };
   for (const Case& c : cases) {

@@ -233,7 +233,7 @@ std::vector<BadCase> bad_cases() {
                 "2024-01-06,,100,5,-500.00\n"                           // 11
                 "2024-01-07,Buy,-100,5,500\n"                           // 12
                 "2024-01-08,Split,,,\n"                                 // 13
-                "2024-01-09,Split,2-for-1,,\n"                          // 14
+                "2024-01-09,Split,two-for-one,,\n"                      // 14
                 "2024-01-10,Split,0:1,,\n",                             // 15
        {},
        {{2, "the row has 4 fields, the header 5"},
@@ -255,14 +255,14 @@ std::vector<BadCase> bad_cases() {
          "the amount '-500.00' is negative and the shares '100' are positive, and no action "
          "tells whether the row is a purchase or a sale"},
         {12, "the action 'Buy' buys, but the shares '-100' are negative"},
-        {13, "the split has no ratio in its shares field"},
-        {14, "the split's ratio '2-for-1' is not a ratio such as 2:1, 3:2 or 1.5"},
+        {13, "the split has no ratio or shares in its shares field"},
+        {14, "the split's ratio 'two-for-one' is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
         {15, "the split's ratio '0:1' is not above 0"}}},
       {"a split with a ratio column and none in it",
        "Date,Action,Shares,Price,Amount,Ratio\n2024-01-02,Buy,1,1,1,\n"
-       "2024-01-03,Split,2:1,,,\n",
+       "2024-01-03,Split,,,,\n",
        {},
-       {{3, "the split has no ratio in its ratio field"}}},
+       {{3, "the split has no ratio in its ratio field, nor shares in its shares field"}}},
       {"a fault of the quoting, after the faults of the rows before it",
        header + "2024-01-02,Buy,x,1,1\n2024-01-03,Buy,1,1,1\"\n2024-01-04,Buy,y,1,1\n",
        {},
@@ -405,6 +405,72 @@ TEST(ExportConversionTest, RowsThatDifferInKindUnseenBySignsAreRefused) {
                                     {})),
             (std::vector<std::string>{line("240102", "", "50.00", "5.00", "10"),
                                       line("240201", "", "-60.00", "6.00", "-10")}));
+}
+
+// A split row's one number is the shares the split gives (as several brokers write a 10-for-1
+// split of 1 share: 9), never its ratio; the ratio follows from the shares held that day.
+TEST(ExportConversionTest, ASplitsOneNumberIsTheSharesItGives) {
+  const struct {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"9 shares given to 1 held: 10 for 1",
+       header + "2024-06-13,Buy,1,1680.00,1680.00\n2024-07-12,Stock Split,9,,\n"
+                "2024-08-01,Sell,10,170.00,1700.00\n",
+       {line("240613", "", "1680.00", "168.00", "10"),
+        line("240801", "", "-1700.00", "170.00", "-10")}},
+      {"a reverse split gives a negative number: 90 of 100 taken, 1 for 10",
+       header + "2019-05-01,Buy,60,10.00,600.00\n2019-05-02,Buy,40,10.00,400.00\n"
+                "2019-08-01,Split,-90,,\n2019-09-01,Sell,10,100.00,1000.00\n",
+       {line("190501", "", "600.00", "100.00", "6"), line("190502", "", "400.00", "100.00", "4"),
+        line("190901", "", "-1000.00", "100.00", "-10")}},
+      {"the shares held are those after the sales and the earlier splits",
+       header + "2020-01-10,Buy,10,8.00,80.00\n2020-02-10,Sell,4,9.00,36.00\n"
+                "2020-03-02,Split,2:1,,\n2021-03-01,Split,12,,\n",
+       // 6 held become 12 at the 2:1 split; 12 more make the second split 2:1 too.
+       {line("200110", "", "80.00", "2.00", "40"), line("200210", "", "-36.00", "2.25", "-16")}},
+      {"a ratio written as 4 for 1 in the shares field",
+       header + "2020-01-10,Buy,10,8.00,80.00\n2020-03-02,Split,4 for 1,,\n",
+       {line("200110", "", "80.00", "2.00", "40")}},
+      {"one number in a ratio column is the ratio",
+       "Date,Action,Shares,Price,Amount,Ratio\n2020-01-10,Buy,10,8.00,80.00,\n"
+       "2020-03-02,Split,5,,,1.5\n",
+       {line("200110", "", "80.00", "5.33333333", "15")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lines_of(convert_export(c.csv, {})), c.lines);
+  }
+}
+
+TEST(ExportConversionTest, ASplitThatLeavesNoWholeHoldingIsAProblem) {
+  const struct {
+    const char* name;
+    std::string csv;
+    std::vector<ImportProblem> problems;
+  } cases[] = {
+      {"nothing held",
+       header + "2024-01-02,Buy,10,1,10\n2024-01-03,Sell,10,1,10\n2024-01-04,Split,9,,\n",
+       {{4, "the split gives 9 shares, but no shares are held before it"}}},
+      {"all taken",
+       header + "2024-01-02,Buy,10,1,10\n2024-01-04,Split,-10,,\n",
+       {{3, "the split gives -10 shares of the 10 held before it, which leaves none"}}},
+      {"3 given to 7 held in lots of 3 and 4",
+       header + "2024-01-02,Buy,3,1,3\n2024-01-03,Buy,4,1,4\n2024-01-04,Split,3,,\n",
+       {{2,
+         "the shares 3, restated by the split of line 4 (3 shares given to 7, 10:7), come to "
+         "30/7, which no decimal writes exactly"},
+        {3,
+         "the shares 4, restated by the split of line 4 (3 shares given to 7, 10:7), come to "
+         "40/7, which no decimal writes exactly"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Conversion conversion = convert_export(c.csv, {});
+    EXPECT_EQ(conversion.transaction_file, "");
+    EXPECT_EQ(conversion.problems, c.problems);
+  }
 }
 
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {
