@@ -127,6 +127,7 @@ class Converter {
                                " fields, the header " + std::to_string(columns_.field_count));
       return;
     }
+    note_date_order(record);
     if (settings_.symbol) {
       const std::string_view symbol = trimmed(record.fields[*columns_.of(ColumnRole::symbol)]);
       symbols_.add(symbol);
@@ -153,6 +154,43 @@ class Converter {
     problem(0, "holds the trades of several securities (" + symbols_.text() +
                    "); choose one with --symbol");
     return true;
+  }
+
+  // Where the dated rows first go forward and first go back in time, the rows of every
+  // security alike.
+  void note_date_order(const CsvRecord& record) {
+    const auto day =
+        settings_.dates.read(trimmed(record.fields[*columns_.of(ColumnRole::date)])).day;
+    if (!day) return;
+    if (last_day_ && *day > *last_day_ && !forward_line_) forward_line_ = record.line;
+    if (last_day_ && *day < *last_day_ && !backward_line_) backward_line_ = record.line;
+    last_day_ = day;
+  }
+
+  // Whether the rows are read from the last, so that those of one day come in the order they
+  // happened; nothing, with the problem noted, when the order cannot be told.
+  std::optional<bool> read_from_the_end() {
+    const auto stated = settings_.order;
+    if (stated == ListedOrder::newest_first && forward_line_) {
+      problem(*forward_line_,
+              "the row goes forward in time, but --newest-first says the export lists the newest "
+              "row first");
+      return std::nullopt;
+    }
+    if (stated == ListedOrder::oldest_first && backward_line_) {
+      problem(*backward_line_,
+              "the row goes back in time, but --oldest-first says the export lists the oldest "
+              "row first");
+      return std::nullopt;
+    }
+    if (stated) return *stated == ListedOrder::newest_first;
+    if (!forward_line_ && !backward_line_ && trades_.size() > 1) {
+      problem(0,
+              "dates every row on one day, so they cannot tell whether the export lists the "
+              "newest row first or the oldest; give --newest-first or --oldest-first");
+      return std::nullopt;
+    }
+    return backward_line_ && !forward_line_;
   }
 
   // Without an action column, the words of each other field that would say buy or sell.
@@ -196,8 +234,11 @@ class Converter {
   Conversion write_trades() {
     const Restatements restatements = restate_for_splits(trades_, splits_);
     problems_.insert(problems_.end(), restatements.problems.begin(), restatements.problems.end());
+    const std::optional<bool> from_the_end = read_from_the_end();
+    if (!from_the_end) return finish();
     std::vector<std::size_t> order(trades_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
+    if (*from_the_end) std::reverse(order.begin(), order.end());
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return trades_[a].day < trades_[b].day; });
     std::string file(guide_line);
@@ -226,6 +267,9 @@ class Converter {
   std::vector<ExportSplit> splits_;
   std::vector<ImportProblem> problems_;
   std::vector<std::array<bool, 2>> kinds_in_column_;  // by TradeKind
+  std::optional<CalendarDay> last_day_;
+  std::optional<std::size_t> forward_line_;
+  std::optional<std::size_t> backward_line_;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The conversion of a broker's CSV export into a transaction file: the header row names the
 // columns, each data row is a trade or a stock split, the rows of one security are kept, the
-// splits restate the trades before them, and the trades are written in date order (those of
-// one day in the order of the export) under the guide line, with CR LF line ends. Nothing
+// splits restate the trades before them, and the trades are written in date order under the
+// guide line, with CR LF line ends. Those of one day keep the order in which they happened:
+// an export whose dates never go forward and go back at least once lists the newest first,
+// and is read from its end. Nothing
 // is written unless every row is good; then the problems are named, all that the reading
 // can find: those of reading the rows first, then, once every row reads, those of the splits
 // and of fitting the columns.
@@ -18,10 +20,14 @@
 
 namespace lotwright::importer {
 
+// The order in which an export lists its rows, when it is stated rather than found.
+enum class ListedOrder { newest_first, oldest_first };
+
 struct ConversionSettings {
   ColumnNames names;
   DateFormat dates;
   std::optional<std::string> symbol;  // keep this security's rows alone
+  std::optional<ListedOrder> order;   // found from the dates when not stated
 };
 
 struct Conversion {

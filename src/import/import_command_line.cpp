@@ -22,6 +22,8 @@ constexpr std::string_view usage_text =
     "      --symbol SYMBOL     keep the rows of this security alone\n"
     "      --date-format FORMAT  how the export writes dates: %Y (or %y), %m and %d\n"
     "                          among other characters; %Y-%m-%d when not given\n"
+    "      --newest-first      the export lists its newest row first, or with\n"
+    "      --oldest-first      its oldest, for when its dates cannot tell\n"
     "      --date NAME         the name of the date column; so too --shares, --price,\n"
     "                          --amount, --action, --symbol-column, --description\n"
     "                          and --ratio for theirs\n"
@@ -66,6 +68,11 @@ class ArgumentReader {
         continue;
       }
       if (argument == "--help") return ImportReply{std::string(usage_text), {}, 0};
+      if (argument == "--newest-first" || argument == "--oldest-first") {
+        request.settings.order =
+            argument == "--newest-first" ? ListedOrder::newest_first : ListedOrder::oldest_first;
+        continue;
+      }
       if (argument == "--version") {
         return ImportReply{version_text("lotwright-import"), {}, 0};
       }

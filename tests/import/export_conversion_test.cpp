@@ -473,6 +473,90 @@ TEST(ExportConversionTest, ASplitThatLeavesNoWholeHoldingIsAProblem) {
   }
 }
 
+ConversionSettings listed(ListedOrder order) {
+  ConversionSettings settings;
+  settings.order = order;
+  return settings;
+}
+
+// First in, first out takes the lot bought first: an export that lists its newest row first
+// gives a day's trades in the reverse of the order they happened.
+TEST(ExportConversionTest, ADaysTradesComeInTheOrderTheyHappened) {
+  const std::string newest_first = header +
+                                   "2024-03-01,Sell,5,7,35\n"
+                                   "2024-02-01,Buy,10,6,60\n"
+                                   "2024-02-01,Buy,10,5,50\n"
+                                   "2024-01-15,Buy,1,4,4\n";
+  const std::vector<std::string> oldest_first_lines{
+      line("240115", "", "4.00", "4.00", "1"), line("240201", "", "50.00", "5.00", "10"),
+      line("240201", "", "60.00", "6.00", "10"), line("240301", "", "-35.00", "7.00", "-5")};
+  const struct {
+    const char* name;
+    std::string csv;
+    ConversionSettings settings;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"newest first, found from the dates", newest_first, {}, oldest_first_lines},
+      {"newest first, stated", newest_first, listed(ListedOrder::newest_first), oldest_first_lines},
+      {"oldest first",
+       header + "2024-01-15,Buy,1,4,4\n2024-02-01,Buy,10,5,50\n"
+                "2024-02-01,Buy,10,6,60\n2024-03-01,Sell,5,7,35\n",
+       {},
+       oldest_first_lines},
+      {"in no order: sorted by date, a day's rows as listed",
+       header + "2024-02-01,Buy,10,5,50\n2024-03-01,Sell,5,7,35\n2024-01-15,Buy,1,4,4\n"
+                "2024-02-01,Buy,10,6,60\n",
+       {},
+       oldest_first_lines},
+      {"every row of one day, the order stated",
+       header + "2024-02-01,Sell,5,7,35\n2024-02-01,Buy,10,5,50\n",
+       listed(ListedOrder::newest_first),
+       {line("240201", "", "50.00", "5.00", "10"), line("240201", "", "-35.00", "7.00", "-5")}},
+      {"every row of one day, the order stated oldest first",
+       header + "2024-02-01,Buy,10,5,50\n2024-02-01,Sell,5,7,35\n",
+       listed(ListedOrder::oldest_first),
+       {line("240201", "", "50.00", "5.00", "10"), line("240201", "", "-35.00", "7.00", "-5")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lines_of(convert_export(c.csv, c.settings)), c.lines);
+  }
+}
+
+TEST(ExportConversionTest, AnOrderThatCannotBeToldOrIsContradictedIsAProblem) {
+  const struct {
+    const char* name;
+    std::string csv;
+    ConversionSettings settings;
+    std::vector<ImportProblem> problems;
+  } cases[] = {
+      {"one day, no order stated",
+       header + "2024-02-01,Buy,10,5,50\n2024-02-01,Sell,5,7,35\n",
+       {},
+       {{0,
+         "dates every row on one day, so they cannot tell whether the export lists the newest "
+         "row first or the oldest; give --newest-first or --oldest-first"}}},
+      {"stated newest first, but going forward",
+       header + "2024-02-01,Buy,10,5,50\n2024-03-01,Sell,5,7,35\n",
+       listed(ListedOrder::newest_first),
+       {{3,
+         "the row goes forward in time, but --newest-first says the export lists the newest "
+         "row first"}}},
+      {"stated oldest first, but going back",
+       header + "2024-03-01,Sell,5,7,35\n2024-02-01,Buy,10,5,50\n",
+       listed(ListedOrder::oldest_first),
+       {{3,
+         "the row goes back in time, but --oldest-first says the export lists the oldest row "
+         "first"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Conversion conversion = convert_export(c.csv, c.settings);
+    EXPECT_EQ(conversion.transaction_file, "");
+    EXPECT_EQ(conversion.problems, c.problems);
+  }
+}
+
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {
   EXPECT_EQ(problem_report("trades.csv", {7, "the price '-5.00' is negative"}),
             "lotwright-import: trades.csv:7: the price '-5.00' is negative\n");
