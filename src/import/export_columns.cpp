@@ -44,8 +44,8 @@ ColumnNames::ColumnNames() {
   add(ColumnRole::date, {"trade date", "run date", "activity date", "tradedate", "date/time",
                          "transaction date", "time"});
   add(ColumnRole::shares, {"quantity", "qty", "units", "no. of shares"});
-  add(ColumnRole::price,
-      {"share price", "price ($)", "t. price", "tradeprice", "price / share", "unit price"});
+  add(ColumnRole::price, {"share price", "price ($)", "t. price", "tradeprice", "price / share",
+                          "unit price", "unit cost (p)"});
   add(ColumnRole::amount,
       {"amount ($)", "net amount", "netcash", "total", "proceeds", "value", "net cash"});
   add(ColumnRole::action,

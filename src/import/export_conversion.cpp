@@ -96,6 +96,7 @@ class Converter {
     for (const std::string& text : match.problems) problem((*header)->line, text);
     if (!match.problems.empty()) return finish();
     columns_ = match.columns;
+    price_scale_ = price_scale_of((*header)->fields[*columns_.of(ColumnRole::price)]);
     for (const ColumnRole role : match.unnamed) {
       problem((*header)->line, unnamed_column(*(*header), role, settings_.names));
     }
@@ -117,6 +118,17 @@ class Converter {
   }
 
  private:
+  // The price column's unit in the amount's: as stated, or pence for a column named "(p)",
+  // as "Unit cost (p)".
+  std::optional<Fraction> price_scale_of(std::string_view price_name) const {
+    if (settings_.price_scale) return fraction_of(*settings_.price_scale);
+    const std::string_view name = trimmed(price_name);
+    if (name.size() >= 3 && same_words(name.substr(name.size() - 3), "(p)")) {
+      return Fraction{1, 100};
+    }
+    return std::nullopt;
+  }
+
   void problem(std::size_t line, std::string message) {
     problems_.push_back({line, std::move(message)});
   }
@@ -135,7 +147,7 @@ class Converter {
     }
     ++kept_rows_;
     note_action_words(record);
-    RowReading reading = read_export_row(record, columns_, settings_.dates);
+    RowReading reading = read_export_row(record, columns_, {settings_.dates, price_scale_});
     for (std::string& text : reading.problems) problem(record.line, std::move(text));
     if (auto* trade = std::get_if<ExportTrade>(&reading.entry)) trades_.push_back(*trade);
     if (auto* split = std::get_if<ExportSplit>(&reading.entry)) splits_.push_back(*split);
@@ -261,6 +273,7 @@ class Converter {
 
   const ConversionSettings& settings_;
   ExportColumns columns_;
+  std::optional<Fraction> price_scale_;
   SymbolList symbols_;
   std::size_t kept_rows_ = 0;
   std::vector<ExportTrade> trades_;

@@ -14,21 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "import/date_format.h"
-#include "import/export_columns.h"
+#include "import/conversion_settings.h"
 #include "import/import_problem.h"
 
 namespace lotwright::importer {
-
-// The order in which an export lists its rows, when it is stated rather than found.
-enum class ListedOrder { newest_first, oldest_first };
-
-struct ConversionSettings {
-  ColumnNames names;
-  DateFormat dates;
-  std::optional<std::string> symbol;  // keep this security's rows alone
-  std::optional<ListedOrder> order;   // found from the dates when not stated
-};
 
 struct Conversion {
   std::string transaction_file;         // empty when there are problems

@@ -1,6 +1,7 @@
 #include "import/export_rows.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -128,6 +129,42 @@ RowReading read_split(RowReader& row, std::optional<CalendarDay> day, const Expo
   return {std::move(split), {}};
 }
 
+// The price in the amount's unit: the price as written times the scale the layout gives it.
+std::optional<ExactDecimal> scaled_price(RowReader& row, const ExactDecimal& price,
+                                         Fraction scale) {
+  const auto product = multiplied(fraction_of(price), scale);
+  auto exact = product ? exact_decimal_of(*product) : std::nullopt;
+  if (!exact) {
+    row.problems.push_back("the price " + quoted(row.field(ColumnRole::price)) +
+                           " times its scale has more digits than 18");
+    return std::nullopt;
+  }
+  if (price.negative) *exact = negated(*exact);
+  return exact;
+}
+
+double approximately(const ExactDecimal& value) {
+  double result = static_cast<double>(value.coefficient);
+  for (int i = 0; i < value.scale; ++i) result /= 10;
+  return result;
+}
+
+// A price in pence against an amount in pounds, or in another currency than the amount's,
+// makes every piece of a lot cost what the price says: price times shares must come near the
+// amount, which holds the commission too, but not a fifth of it.
+void check_price_against_amount(RowReader& row, const ExactDecimal& price,
+                                const ExactDecimal& shares, const ExactDecimal& amount) {
+  const double made = approximately(price) * approximately(shares);
+  const double paid = approximately(amount);
+  if (paid == 0 || std::fabs(made - paid) * 5 <= paid) return;
+  row.problems.push_back(
+      "the price " + quoted(row.field(ColumnRole::price)) + " times the shares " +
+      quoted(row.field(ColumnRole::shares)) + " is more than a fifth away from the amount " +
+      quoted(row.field(ColumnRole::amount)) +
+      ": a price in another unit than the amount needs --price-scale (0.01 for pence against "
+      "pounds)");
+}
+
 }  // namespace
 
 std::optional<TradeKind> trade_kind_of_action(std::string_view text) {
@@ -140,7 +177,8 @@ std::optional<TradeKind> trade_kind_of_action(std::string_view text) {
 }
 
 RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns,
-                           const DateFormat& dates) {
+                           const RowRules& rules) {
+  const DateFormat& dates = rules.dates;
   RowReader row(record, columns);
   const std::optional<RowAction> action = row.action();
   // A row of no action this reads is no trade, whatever its other fields hold.
@@ -149,8 +187,9 @@ RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns
   if (action == RowAction::split) return read_split(row, day, columns, record.line);
 
   const auto amount = row.number(ColumnRole::amount, NumberKind::money);
-  const auto price = row.number(ColumnRole::price, NumberKind::money);
+  auto price = row.number(ColumnRole::price, NumberKind::money);
   const auto shares = row.number(ColumnRole::shares, NumberKind::count);
+  if (price && rules.price_scale) price = scaled_price(row, *price, *rules.price_scale);
   if (price && price->negative) {
     row.problems.push_back("the price " + quoted(row.field(ColumnRole::price)) + " is negative");
   }
@@ -177,6 +216,7 @@ RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns
                              "or a sale");
     }
   }
+  if (row.problems.empty()) check_price_against_amount(row, *price, *shares, *amount);
   if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
   return {ExportTrade{record.line, *day, kind, absolute(*amount), absolute(*price),
                       absolute(*shares), std::string(row.field(ColumnRole::description))},

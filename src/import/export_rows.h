@@ -51,8 +51,14 @@ struct RowReading {
 // Whether the text is one of the action words that make a row a sale or a purchase, and which.
 std::optional<TradeKind> trade_kind_of_action(std::string_view text);
 
+// How the rows write what the header does not tell.
+struct RowRules {
+  const DateFormat& dates;
+  std::optional<Fraction> price_scale;  // the price column's unit in the amount's
+};
+
 // The record, whose fields are as many as the header's.
 RowReading read_export_row(const CsvRecord& record, const ExportColumns& columns,
-                           const DateFormat& dates);
+                           const RowRules& rules);
 
 }  // namespace lotwright::importer

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "import/field_number.h"
 #include "support/command/command_text.h"
 
 namespace lotwright::importer {
@@ -24,6 +25,8 @@ constexpr std::string_view usage_text =
     "                          among other characters; %Y-%m-%d when not given\n"
     "      --newest-first      the export lists its newest row first, or with\n"
     "      --oldest-first      its oldest, for when its dates cannot tell\n"
+    "      --price-scale SCALE  the price column's unit in the amount's: 0.01 for a\n"
+    "                          price in pence beside an amount in pounds\n"
     "      --date NAME         the name of the date column; so too --shares, --price,\n"
     "                          --amount, --action, --symbol-column, --description\n"
     "                          and --ratio for theirs\n"
@@ -83,6 +86,13 @@ class ArgumentReader {
         request.settings.symbol = *symbol;
       } else if (const auto format = option_value(argument, "", "--date-format", refused)) {
         date_format = *format;
+      } else if (const auto scale = option_value(argument, "", "--price-scale", refused)) {
+        const FieldNumber number = read_field_number(*scale, NumberKind::count);
+        if (!number.value || number.value->negative || is_zero(*number.value)) {
+          return refusal("--price-scale '" + shown_argument(*scale) +
+                         "': not a number above 0, such as 0.01");
+        }
+        request.settings.price_scale = number.value;
       } else if (!refused && !column_name(argument, request.settings.names, refused) && !refused) {
         return refusal("unrecognized option '" + shown_argument(argument) + "'");
       }

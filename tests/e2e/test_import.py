@@ -367,21 +367,21 @@ PROBLEMS = [
     (HEADER + b"2024-01-02,Buy,10,3,30\n2024-01-03,Split,1:3,,\n", [],
      [b"e.csv:2: the shares 10, restated by the split of line 3 (1:3), come to 10/3, which no "
       b"decimal writes exactly"]),
-    (HEADER + b"2024-01-02,Sell,60000000,1,1\n2024-01-03,Split,2:1,,\n", [],
+    (HEADER + b"2024-01-02,Sell,60000000,0.01,600000\n2024-01-03,Split,2:1,,\n", [],
      [b"e.csv:2: the shares -60000000, restated by the split of line 3 (2:1), come to "
       b"-120000000, which does not fit the 9 characters of the shares column"]),
-    (HEADER + b"2024-01-02,Sell,123456789,1,1\n", [],
+    (HEADER + b"2024-01-02,Sell,123456789,0.005,617284\n", [],
      [b"e.csv:2: the shares -123456789 do not fit the 9 characters of the shares column"]),
-    (HEADER + b"2024-01-02,Sell,1,1,\"$1,234,567.89\"\n", [],
+    (HEADER + b"2024-01-02,Sell,1,1234567.89,\"$1,234,567.89\"\n", [],
      [b"e.csv:2: the amount -1234567.89 does not fit the 10 characters of the amount column"]),
-    (HEADER + b"2024-01-02,Buy,1,12345678901,1\n", [],
+    (HEADER + b"2024-01-02,Buy,0.01,12345678901,123456789\n", [],
      [b"e.csv:2: the price 12345678901 does not fit the 10 characters of the price column"]),
-    (HEADER + b"2024-01-02,Buy,100,1,2\n2024-01-03,Split,1:100,,\n"
-              b"2024-01-04,Buy,1,200000000,1\n2024-01-05,Split,1:100,,\n", [],
+    (HEADER + b"2024-01-02,Buy,100,1,100\n2024-01-03,Split,1:100,,\n"
+              b"2024-01-04,Buy,1,200000000,200000000\n2024-01-05,Split,1:100,,\n", [],
      [b"e.csv:4: the price 200000000, restated by the split of line 5 (1:100), comes to "
       b"20000000000, which does not fit the 10 characters of the price column"]),
-    (HEADER + b"2024-01-02,Buy,1,1,0.004\n2024-01-03,Buy,1,0.004,1\n"
-              b"2024-01-04,Buy,0.004,1,1\n", [],
+    (HEADER + b"2024-01-02,Buy,0.4,0.01,0.004\n2024-01-03,Buy,1000,0.004,4\n"
+              b"2024-01-04,Buy,0.004,250,1\n", [],
      [b"e.csv:2: the amount 0.004 is less than 0.005 in size, and lotwright would leave the "
       b"trade out",
       b"e.csv:3: the price 0.004 is less than 0.005 in size, and lotwright would leave the "

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace lotwright::importer {
+
+// Problems shown by their line and message when a test fails.
+void PrintTo(const ImportProblem& problem, std::ostream* out) {
+  *out << problem.line << ": " << problem.message;
+}
+
 namespace {
 
 const std::string guide = "YYMMDD DDDDDDDDDDDDDDDDDDDDD AAAAAAAAAA PPPPPPPPPP SSSSSSSSS";
@@ -47,6 +54,12 @@ std::vector<std::string> lines_of(const Conversion& conversion) {
 ConversionSettings for_symbol(std::string symbol) {
   ConversionSettings settings;
   settings.symbol = std::move(symbol);
+  return settings;
+}
+
+ConversionSettings listed(ListedOrder order) {
+  ConversionSettings settings;
+  settings.order = order;
   return settings;
 }
 
@@ -149,15 +162,18 @@ std::vector<GoodCase> good_cases() {
         line("250305", "", "-6000.00", "15.00", "-400")}},
       {"every digit kept: the least values the program keeps, and the widest",
        "date,shares,price,amount\n"
-       "2024-01-02,0.005,0.005,0.01\n"
-       "2024-01-03,12345678,1234567.89,9999999999\n"
-       "2024-01-04,-1234.567,0.1,-999999.99\n"
-       "2024-01-05,1.5,12.3456789,12.345\n",
-       {},
-       {line("240102", "", "0.01", "0.005", "0.005"),
-        line("240103", "", "9999999999", "1234567.89", "12345678"),
-        line("240104", "", "-999999.99", "0.10", "-1234.567"),
-        line("240105", "", "12.345", "12.3456789", "1.5")}},
+       "2024-01-02,0.005,2,0.01\n"
+       "2024-01-02,2,0.005,0.01\n"
+       "2024-01-03,8100,1234567.89,9999999999\n"
+       "2024-01-03,12345678,1,12345678\n"
+       "2024-01-04,-1234.567,810,-999999.99\n"
+       "2024-01-05,1.5,12.3456789,18.519\n",
+       listed(ListedOrder::oldest_first),
+       {line("240102", "", "0.01", "2.00", "0.005"), line("240102", "", "0.01", "0.005", "2"),
+        line("240103", "", "9999999999", "1234567.89", "8100"),
+        line("240103", "", "12345678", "1.00", "12345678"),
+        line("240104", "", "-999999.99", "810.00", "-1234.567"),
+        line("240105", "", "18.519", "12.3456789", "1.5")}},
   };
 }
 
@@ -291,18 +307,18 @@ std::vector<BadCase> bad_cases() {
          "the shares -10, restated by the split of line 3 (1:3), come to -10/3, which no "
          "decimal writes exactly"}}},
       {"restated shares too wide",
-       header + "2024-01-02,Buy,600000000,1,600\n2024-01-04,Split,2:1,,\n",
+       header + "2024-01-02,Buy,600000000,0.01,6000000\n2024-01-04,Split,2:1,,\n",
        {},
        {{2,
          "the shares 600000000, restated by the split of line 3 (2:1), come to 1200000000, "
          "which does not fit the 9 characters of the shares column"}}},
       {"numbers too wide for their columns, and values the program would leave out",
-       header + "2024-01-02,Sell,1,1,1234567.89\n"
-                "2024-01-03,Sell,123456789,1,1\n"
-                "2024-01-04,Buy,1,12345678901,1\n"
-                "2024-01-05,Buy,1,1,0.001\n"
-                "2024-01-06,Buy,1,0.001,1\n"
-                "2024-01-07,Sell,0.004,1,1\n"
+       header + "2024-01-02,Sell,1,1234567.89,1234567.89\n"
+                "2024-01-03,Sell,123456789,0.005,617284\n"
+                "2024-01-04,Buy,0.01,12345678901,123456789\n"
+                "2024-01-05,Buy,0.1,0.01,0.001\n"
+                "2024-01-06,Buy,1000,0.001,1\n"
+                "2024-01-07,Sell,0.004,250,1\n"
                 "2024-01-08,Buy,0,0,0\n",
        {},
        {{2, "the amount -1234567.89 does not fit the 10 characters of the amount column"},
@@ -315,11 +331,11 @@ std::vector<BadCase> bad_cases() {
         {8, "the price 0.00 is less than 0.005 in size" + leaves_out},
         {8, "the shares 0 are less than 0.005 in size" + leaves_out}}},
       {"a restated price too small for the program",
-       header + "2024-01-02,Buy,10,0.04,1\n2024-01-03,Split,10:1,,\n",
+       header + "2024-01-02,Buy,10,0.04,0.40\n2024-01-03,Split,10:1,,\n",
        {},
        {{2, "the price 0.004 is less than 0.005 in size" + leaves_out}}},
       {"a restated price too wide for its column",
-       header + "2024-01-02,Buy,100,200000000,1\n2024-01-03,Split,1:100,,\n",
+       header + "2024-01-02,Buy,0.5,200000000,100000000\n2024-01-03,Split,1:100,,\n",
        {},
        {{2,
          "the price 200000000, restated by the split of line 3 (1:100), comes to "
@@ -473,12 +489,6 @@ TEST(ExportConversionTest, ASplitThatLeavesNoWholeHoldingIsAProblem) {
   }
 }
 
-ConversionSettings listed(ListedOrder order) {
-  ConversionSettings settings;
-  settings.order = order;
-  return settings;
-}
-
 // First in, first out takes the lot bought first: an export that lists its newest row first
 // gives a day's trades in the reverse of the order they happened.
 TEST(ExportConversionTest, ADaysTradesComeInTheOrderTheyHappened) {
@@ -555,6 +565,32 @@ TEST(ExportConversionTest, AnOrderThatCannotBeToldOrIsContradictedIsAProblem) {
     EXPECT_EQ(conversion.transaction_file, "");
     EXPECT_EQ(conversion.problems, c.problems);
   }
+}
+
+// A price in pence beside an amount in pounds would make every piece of a lot cost a hundred
+// times its share of the amount.
+TEST(ExportConversionTest, APriceThatDisagreesWithTheAmountIsAProblem) {
+  const std::string pence = header + "2024-01-02,Buy,10,12345,1240.45\n";
+  const Conversion conversion = convert_export(pence, {});
+  EXPECT_EQ(conversion.transaction_file, "");
+  EXPECT_EQ(conversion.problems,
+            (std::vector<ImportProblem>{
+                {2,
+                 "the price '12345' times the shares '10' is more than a fifth away from the "
+                 "amount '1240.45': a price in another unit than the amount needs --price-scale "
+                 "(0.01 for pence against pounds)"}}));
+  ConversionSettings scaled;
+  scaled.price_scale = make_decimal(false, 1, 2);
+  EXPECT_EQ(lines_of(convert_export(pence, scaled)),
+            (std::vector<std::string>{line("240102", "", "1240.45", "123.45", "10")}));
+  // A column named in pence is scaled without being told, and a commission within a fifth of
+  // the amount is no disagreement.
+  EXPECT_EQ(lines_of(convert_export("Date,Action,Unit cost (p),Quantity,Amount\n"
+                                    "2024-01-02,Buy,12345,10,1240.45\n"
+                                    "2024-02-02,Sell,500,10,45.99\n",
+                                    {})),
+            (std::vector<std::string>{line("240102", "", "1240.45", "123.45", "10"),
+                                      line("240202", "", "-45.99", "5.00", "-10")}));
 }
 
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {
