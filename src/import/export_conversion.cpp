@@ -15,6 +15,8 @@ namespace lotwright::importer {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
+// The most purchases, and the most sales, that lotwright reads from one file.
+constexpr std::size_t list_limit = 100;
 
 bool is_blank(const CsvRecord& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
@@ -84,9 +86,19 @@ class Converter {
     });
     if (header == rows.end()) {
       if (!rows.empty()) {
-        problem(rows.front()->line,
-                missing_columns(*rows.front(),
-                                match_header(rows.front()->fields, settings_.names).missing));
+        // The row that names the most of the columns is the header that lacks the others, a
+        // title above it or not.
+        const CsvRecord* closest = rows.front();
+        std::size_t fewest_missing = column_role_count;
+        for (const CsvRecord* row : rows) {
+          const std::size_t missing = match_header(row->fields, settings_.names).missing.size();
+          if (missing < fewest_missing) {
+            fewest_missing = missing;
+            closest = row;
+          }
+        }
+        problem(closest->line,
+                missing_columns(*closest, match_header(closest->fields, settings_.names).missing));
       } else if (!reading.fault) {
         problem(0, "holds no header row");
       }
@@ -255,20 +267,48 @@ class Converter {
                      [&](std::size_t a, std::size_t b) { return trades_[a].day < trades_[b].day; });
     std::string file(guide_line);
     file += line_end;
+    std::vector<std::string> rounded;
     for (const std::size_t i : order) {
       if (!restatements.of_trade[i].computable) continue;
       TradeLine written = write_trade_line(trades_[i], restatements.of_trade[i]);
       for (std::string& text : written.problems) problem(trades_[i].line, std::move(text));
       if (written.line) file += *written.line + std::string(line_end);
+      if (written.rounded_price) {
+        rounded.push_back("line " + std::to_string(trades_[i].line) + ", " +
+                          *written.rounded_price);
+      }
     }
-    if (problems_.empty()) return Conversion{std::move(file), {}};
+    if (!rounded.empty()) {
+      notes_.push_back("rounded " + std::to_string(rounded.size()) +
+                       (rounded.size() == 1 ? " price" : " prices") +
+                       " to the digits the price column holds, an exact half up: " +
+                       listed(rounded, "; ", [](const std::string& text) { return text; }));
+    }
+    within_list_limits();
+    if (problems_.empty()) return Conversion{std::move(file), {}, std::move(notes_)};
     return finish();
+  }
+
+  // lotwright stops at the 101st purchase or sale of a file.
+  void within_list_limits() {
+    const auto sales = static_cast<std::size_t>(std::count_if(
+        trades_.begin(), trades_.end(), [](const auto& t) { return t.kind == TradeKind::sale; }));
+    const std::size_t purchases = trades_.size() - sales;
+    for (const auto& [count, kind] :
+         {std::pair{purchases, "purchases"}, std::pair{sales, "sales"}}) {
+      if (count <= list_limit) continue;
+      problem(0, "holds " + std::to_string(count) + " " + kind +
+                     " of the security, and lotwright reads at most " + std::to_string(list_limit) +
+                     " purchases and " + std::to_string(list_limit) +
+                     " sales from one file; import the history in parts, each beginning with "
+                     "the lots still open");
+    }
   }
 
   Conversion finish() {
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
-    return Conversion{{}, std::move(problems_)};
+    return Conversion{{}, std::move(problems_), std::move(notes_)};
   }
 
   const ConversionSettings& settings_;
@@ -279,6 +319,7 @@ class Converter {
   std::vector<ExportTrade> trades_;
   std::vector<ExportSplit> splits_;
   std::vector<ImportProblem> problems_;
+  std::vector<std::string> notes_;
   std::vector<std::array<bool, 2>> kinds_in_column_;  // by TradeKind
   std::optional<CalendarDay> last_day_;
   std::optional<std::size_t> forward_line_;
@@ -289,6 +330,10 @@ class Converter {
 
 Conversion convert_export(std::string_view csv, const ConversionSettings& settings) {
   return Converter(settings).convert(csv);
+}
+
+std::string note_report(std::string_view file_name, std::string_view note) {
+  return "lotwright-import: " + std::string(file_name) + ": " + std::string(note) + "\n";
 }
 
 std::string problem_report(std::string_view file_name, const ImportProblem& problem) {

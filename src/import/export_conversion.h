@@ -22,6 +22,7 @@ namespace lotwright::importer {
 struct Conversion {
   std::string transaction_file;         // empty when there are problems
   std::vector<ImportProblem> problems;  // in line order, those of the export as a whole first
+  std::vector<std::string> notes;       // what the user is told, problems or not
 };
 
 Conversion convert_export(std::string_view csv, const ConversionSettings& settings);
@@ -29,5 +30,7 @@ Conversion convert_export(std::string_view csv, const ConversionSettings& settin
 // "lotwright-import: FILE:LINE: message" and a line feed; without ":LINE" for a problem of the
 // export as a whole.
 std::string problem_report(std::string_view file_name, const ImportProblem& problem);
+// "lotwright-import: FILE: note" and a line feed.
+std::string note_report(std::string_view file_name, std::string_view note);
 
 }  // namespace lotwright::importer

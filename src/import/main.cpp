@@ -57,6 +57,9 @@ int run(const lotwright::importer::ImportRequest& request) {
     return problem_status;
   }
   const Conversion conversion = convert_export(*content.bytes, request.settings);
+  for (const std::string& note : conversion.notes) {
+    write_error(note_report(request.export_path, note));
+  }
   if (!conversion.problems.empty()) {
     for (const ImportProblem& problem : conversion.problems) {
       write_error(problem_report(request.export_path, problem));

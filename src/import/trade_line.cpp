@@ -39,8 +39,17 @@ class LineWriter {
                          fit("price", price_width));
       return {};
     }
-    return column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
+    const std::string text =
+        column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
+    // A split's quotient is rounded as a matter of course; a price written with more digits
+    // than the column holds is rounded too, and said to be.
+    if (restatement_.splits.empty() && fraction_of(*fitted) != traded) {
+      rounded_price = decimal_text(trade_.price) + " to " + text;
+    }
+    return text;
   }
+
+  std::optional<std::string> rounded_price;
 
   std::string shares() {
     const auto restated = multiplied(fraction_of(trade_.shares), restatement_.factor);
@@ -108,12 +117,12 @@ TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& res
   const std::string amount = writer.amount();
   const std::string price = writer.price();
   const std::string shares = writer.shares();
-  if (!writer.problems.empty()) return {std::nullopt, std::move(writer.problems)};
+  if (!writer.problems.empty()) return {std::nullopt, std::move(writer.problems), {}};
   std::string line =
       transaction_line(transaction_date_text(trade.day), trade.description, amount, price, shares);
   std::vector<std::string> problems = transaction_line_problems(line);
-  if (!problems.empty()) return {std::nullopt, std::move(problems)};
-  return {std::move(line), {}};
+  if (!problems.empty()) return {std::nullopt, std::move(problems), {}};
+  return {std::move(line), {}, std::move(writer.rounded_price)};
 }
 
 }  // namespace lotwright::importer

@@ -593,6 +593,49 @@ TEST(ExportConversionTest, APriceThatDisagreesWithTheAmountIsAProblem) {
                                       line("240202", "", "-45.99", "5.00", "-10")}));
 }
 
+TEST(ExportConversionTest, APriceRoundedToItsColumnIsSaidToBe) {
+  const Conversion conversion = convert_export(
+      header + "2024-01-02,Buy,10,99.99999999,999.99\n2024-01-03,Buy,3,12.3456789,37.04\n", {});
+  EXPECT_EQ(lines_of(conversion),
+            (std::vector<std::string>{line("240102", "", "999.99", "100.00", "10"),
+                                      line("240103", "", "37.04", "12.3456789", "3")}));
+  EXPECT_EQ(conversion.notes,
+            (std::vector<std::string>{"rounded 1 price to the digits the price column holds, an "
+                                      "exact half up: line 2, 99.99999999 to 100.00"}));
+}
+
+TEST(ExportConversionTest, AHeaderBelowATitleIsTheOneNamedAsLackingColumns) {
+  const Conversion conversion = convert_export(
+      "Transactions for account 1234 as of 2024-03-01\nDate,Action,Shares,Price,Net\n"
+      "2024-01-02,Buy,10,5,50\n",
+      {});
+  EXPECT_EQ(conversion.problems,
+            (std::vector<ImportProblem>{
+                {2,
+                 "the header names no amount column (its columns: 'Date', 'Action', 'Shares', "
+                 "'Price', 'Net'); --amount gives it another name"}}));
+}
+
+// lotwright stops at the 101st purchase or sale of a file, so an export of more is refused.
+TEST(ExportConversionTest, MorePurchasesOrSalesThanLotwrightReadsAreAProblem) {
+  std::string hundred = header;
+  for (int day = 1; day <= 100; ++day) {
+    char row[64];
+    std::snprintf(row, sizeof row, "2024-%02d-%02d,Buy,1,1,1\n", (day - 1) / 28 + 1,
+                  (day - 1) % 28 + 1);
+    hundred += row;
+  }
+  EXPECT_EQ(lines_of(convert_export(hundred, {})).size(), 100u);
+  const Conversion conversion = convert_export(hundred + "2024-12-01,Buy,1,1,1\n", {});
+  EXPECT_EQ(conversion.transaction_file, "");
+  EXPECT_EQ(conversion.problems,
+            (std::vector<ImportProblem>{
+                {0,
+                 "holds 101 purchases of the security, and lotwright reads at most 100 purchases "
+                 "and 100 sales from one file; import the history in parts, each beginning with "
+                 "the lots still open"}}));
+}
+
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {
   EXPECT_EQ(problem_report("trades.csv", {7, "the price '-5.00' is negative"}),
             "lotwright-import: trades.csv:7: the price '-5.00' is negative\n");
