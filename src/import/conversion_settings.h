@@ -21,6 +21,7 @@ struct ConversionSettings {
   std::optional<std::string> symbol;        // keep this security's rows alone
   std::optional<ListedOrder> order;         // found from the dates when not stated
   std::optional<ExactDecimal> price_scale;  // the price column's unit in the amount's: 0.01
+  bool beyond_list_limits = false;          // more than 100 purchases or sales written all the same
 };
 
 }  // namespace lotwright::importer

@@ -7,6 +7,7 @@
 #include "import/csv_records.h"
 #include "import/export_rows.h"
 #include "import/field_text.h"
+#include "import/shown_field.h"
 #include "import/split_restatement.h"
 #include "import/trade_line.h"
 #include "import/transaction_columns.h"
@@ -37,7 +38,7 @@ std::string listed(const List& items, std::string_view last_joint, Shown shown) 
 std::string missing_columns(const CsvRecord& record, const std::vector<ColumnRole>& missing) {
   const auto name = [](ColumnRole role) { return std::string(role_name(role)); };
   const auto option = [](ColumnRole role) { return std::string(role_option(role)); };
-  const auto field = [](const std::string& text) { return "'" + std::string(trimmed(text)) + "'"; };
+  const auto field = [](const std::string& text) { return quoted_field(text); };
   return "the header names no " + listed(missing, " or ", name) +
          " column (its columns: " + listed(record.fields, ", ", field) + "); " +
          listed(missing, " and ", option) +
@@ -45,9 +46,10 @@ std::string missing_columns(const CsvRecord& record, const std::vector<ColumnRol
 }
 
 std::string unnamed_column(const CsvRecord& record, ColumnRole role, const ColumnNames& names) {
-  const auto field = [](const std::string& text) { return "'" + std::string(trimmed(text)) + "'"; };
-  return std::string(role_option(role)) + " names the column '" + names.of(role).front() +
-         "', which the header does not have (its columns: " + listed(record.fields, ", ", field) +
+  const auto field = [](const std::string& text) { return quoted_field(text); };
+  return std::string(role_option(role)) + " names the column " +
+         quoted_field(names.of(role).front()) +
+         ", which the header does not have (its columns: " + listed(record.fields, ", ", field) +
          ")";
 }
 
@@ -63,7 +65,7 @@ class SymbolList {
   }
   const std::vector<std::string>& symbols() const { return symbols_; }
   std::string text() const {
-    return listed(symbols_, ", ", [](const std::string& symbol) { return symbol; });
+    return listed(symbols_, ", ", [](const std::string& symbol) { return shown_field(symbol); });
   }
 
  private:
@@ -241,16 +243,16 @@ class Converter {
       if (!kinds_in_column_[i][static_cast<std::size_t>(TradeKind::sale)]) continue;
       problem(header_line,
               "no column is named as the action and no shares or amount is negative, but the "
-              "column '" +
-                  std::string(trimmed(header[i])) +
-                  "' writes sales, which the signs would give as purchases; name it with "
+              "column " +
+                  quoted_field(header[i]) +
+                  " writes sales, which the signs would give as purchases; name it with "
                   "--action");
       return;
     }
   }
 
   void no_row_of_the_symbol() {
-    std::string text = "holds no row of the symbol " + *settings_.symbol;
+    std::string text = "holds no row of the symbol " + shown_field(*settings_.symbol);
     if (!symbols_.symbols().empty()) text += "; its symbols are " + symbols_.text();
     problem(0, std::move(text));
   }
@@ -284,7 +286,7 @@ class Converter {
                        " to the digits the price column holds, an exact half up: " +
                        listed(rounded, "; ", [](const std::string& text) { return text; }));
     }
-    within_list_limits();
+    if (!settings_.beyond_list_limits) within_list_limits();
     if (problems_.empty()) return Conversion{std::move(file), {}, std::move(notes_)};
     return finish();
   }
@@ -301,7 +303,7 @@ class Converter {
                      " of the security, and lotwright reads at most " + std::to_string(list_limit) +
                      " purchases and " + std::to_string(list_limit) +
                      " sales from one file; import the history in parts, each beginning with "
-                     "the lots still open");
+                     "the lots still open, or give --no-list-limits for a reader without them");
     }
   }
 

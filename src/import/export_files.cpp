@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace lotwright::importer {
 namespace {
@@ -30,6 +31,31 @@ class OpenFile {
   std::FILE* file_;
 };
 
+// Counts the lines of the bytes read so far, as an editor does (CR LF is one line end), and
+// the length of the one still open.
+class LineBounds {
+ public:
+  // False when the open line passes the bound.
+  bool take(std::string_view block) {
+    for (const char c : block) {
+      if (c == '\n' || c == '\r') {
+        if (!(c == '\n' && last_was_cr_)) ++line_;
+        open_length_ = 0;
+      } else if (++open_length_ > longest_export_line) {
+        return false;
+      }
+      last_was_cr_ = c == '\r';
+    }
+    return true;
+  }
+  std::size_t line() const { return line_; }
+
+ private:
+  std::size_t line_ = 1;
+  std::size_t open_length_ = 0;
+  bool last_was_cr_ = false;
+};
+
 }  // namespace
 
 FileContent read_whole_file(const std::string& path) {
@@ -37,9 +63,19 @@ FileContent read_whole_file(const std::string& path) {
   OpenFile file(std::fopen(path.c_str(), "rb"));
   if (file.get() == nullptr) return {std::nullopt, system_reason(errno)};
   std::string bytes;
+  LineBounds lines;
   char block[65536];
   std::size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, count);
+  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) {
+    if (!lines.take(std::string_view(block, count))) {
+      return {std::nullopt, "the line is longer than 1 MB, which no line of an export is",
+              lines.line()};
+    }
+    if (bytes.size() + count > largest_export) {
+      return {std::nullopt, "is larger than 128 MB, which no export is"};
+    }
+    bytes.append(block, count);
+  }
   if (std::ferror(file.get())) return {std::nullopt, system_reason(errno)};
   return {std::move(bytes), {}};
 }

@@ -3,6 +3,7 @@
 // leaves no half-written file and never changes a file that was there.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,15 @@
 
 namespace lotwright::importer {
 
+// No export holds a line of a megabyte or runs to a hundred of them: past these bounds the
+// file is no export (/dev/zero, a disk image), and the reading stops there.
+inline constexpr std::size_t longest_export_line = std::size_t{1} << 20;
+inline constexpr std::size_t largest_export = std::size_t{128} << 20;
+
 struct FileContent {
   std::optional<std::string> bytes;
-  std::string problem;  // why there are none: the system's reason, "No such file or directory"
+  std::string problem;   // why there are none: the system's reason, "No such file or directory"
+  std::size_t line = 0;  // the line it concerns, from 1; 0 for the file as a whole
 };
 
 FileContent read_whole_file(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "import/field_number.h"
 #include "import/field_text.h"
+#include "import/shown_field.h"
 #include "import/split_ratio.h"
 
 namespace lotwright::importer {
@@ -27,7 +28,7 @@ constexpr std::array<std::pair<std::string_view, RowAction>, 8> action_words{{
 }};
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return quoted_field(text);
 }
 
 class RowReader {

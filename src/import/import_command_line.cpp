@@ -27,6 +27,8 @@ constexpr std::string_view usage_text =
     "      --oldest-first      its oldest, for when its dates cannot tell\n"
     "      --price-scale SCALE  the price column's unit in the amount's: 0.01 for a\n"
     "                          price in pence beside an amount in pounds\n"
+    "      --no-list-limits    write more than 100 purchases or 100 sales, which the\n"
+    "                          dialogue of lotwright does not read\n"
     "      --date NAME         the name of the date column; so too --shares, --price,\n"
     "                          --amount, --action, --symbol-column, --description\n"
     "                          and --ratio for theirs\n"
@@ -71,6 +73,10 @@ class ArgumentReader {
         continue;
       }
       if (argument == "--help") return ImportReply{std::string(usage_text), {}, 0};
+      if (argument == "--no-list-limits") {
+        request.settings.beyond_list_limits = true;
+        continue;
+      }
       if (argument == "--newest-first" || argument == "--oldest-first") {
         request.settings.order =
             argument == "--newest-first" ? ListedOrder::newest_first : ListedOrder::oldest_first;

@@ -53,7 +53,7 @@ int run(const lotwright::importer::ImportRequest& request) {
   using namespace lotwright::importer;
   const FileContent content = read_whole_file(request.export_path);
   if (!content.bytes) {
-    write_error("lotwright-import: " + request.export_path + ": " + content.problem + "\n");
+    write_error(problem_report(request.export_path, {content.line, content.problem}));
     return problem_status;
   }
   const Conversion conversion = convert_export(*content.bytes, request.settings);

@@ -270,7 +270,8 @@ class WrittenWholeOrNotAtAll(ImportTestCase):
         """Runs the import of big.csv until it is caught while its temporary file is there,
         then ends it by `ending`; whether it was caught."""
         for _ in range(20):
-            run = subprocess.Popen([IMPORT_BINARY, "big.csv", "-o", "new.txt"], cwd=self.directory,
+            run = subprocess.Popen([IMPORT_BINARY, "--oldest-first", "--no-list-limits", "big.csv",
+                                    "-o", "new.txt"], cwd=self.directory,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
             caught = False
@@ -291,6 +292,23 @@ class WrittenWholeOrNotAtAll(ImportTestCase):
             self.assertEqual(run.returncode, 0, errors)
             os.remove(os.path.join(self.directory, "new.txt"))
         return False
+
+    def test_a_file_past_the_bounds_of_an_export_is_refused_at_its_line(self):
+        # /dev/zero never ends and never ends a line: the run stops at its first megabyte,
+        # well within a quarter of a gigabyte of memory.
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
+        run = self.run_import("/dev/zero", preexec_fn=limited)
+        self.assertEqual((run.returncode, run.stdout), (1, b""))
+        self.assertEqual(run.stderr, b"lotwright-import: /dev/zero:1: the line is longer than 1 MB, "
+                                     b"which no line of an export is\n")
+        # A field of half a megabyte is shown in a message by its first 40 characters.
+        self.write_file("wide.csv", b"Date,Action,Shares,Price,Amount\n2024-01-02,"
+                                    + b"B" * (500 << 10) + b",1,1,1\n")
+        run = self.run_import("wide.csv", "--oldest-first")
+        self.assertEqual(run.returncode, 1)
+        self.assertLess(len(run.stderr), 400)
+        self.assertIn(b"'" + b"B" * 40 + b"...'", run.stderr)
 
     def test_an_export_that_cannot_be_read_is_named_with_the_systems_reason(self):
         os.mkdir(os.path.join(self.directory, "folder"))

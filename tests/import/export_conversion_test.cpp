@@ -633,7 +633,10 @@ TEST(ExportConversionTest, MorePurchasesOrSalesThanLotwrightReadsAreAProblem) {
                 {0,
                  "holds 101 purchases of the security, and lotwright reads at most 100 purchases "
                  "and 100 sales from one file; import the history in parts, each beginning with "
-                 "the lots still open"}}));
+                 "the lots still open, or give --no-list-limits for a reader without them"}}));
+  ConversionSettings beyond;
+  beyond.beyond_list_limits = true;
+  EXPECT_EQ(lines_of(convert_export(hundred + "2024-12-01,Buy,1,1,1\n", beyond)).size(), 101u);
 }
 
 TEST(ExportConversionTest, AProblemIsReportedWithTheFileAndItsLine) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fakes/fake_file_replacer.h"
@@ -47,6 +51,29 @@ TEST(ReplaceFileTest, TheFileIsInPlaceOnlyWhenEveryStepWentThrough) {
     EXPECT_EQ(replacer.files["out.txt"], step.problem ? "what was there" : "new");
     EXPECT_EQ(replacer.replacements_alive, 0);
   }
+}
+
+// A file past the bounds of any export is refused where it passes them, its line named,
+// rather than read until memory runs out.
+TEST(ReadWholeFileTest, ALineOrAFilePastTheBoundsOfAnExportIsRefused) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("export-bounds-" + std::to_string(::getpid()));
+  const auto write = [&](const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  const std::string longest(longest_export_line, 'x');
+  write("a\r\nb\n" + longest + "\r" + longest + "\n");
+  EXPECT_EQ(read_whole_file(path.string()).bytes->size(), 5 + 2 * (longest.size() + 1));
+  write("a\r\nb\rc\n" + longest + "y\n");
+  const FileContent refused = read_whole_file(path.string());
+  EXPECT_EQ(refused.bytes, std::nullopt);
+  EXPECT_EQ(refused.line, 4u);
+  EXPECT_EQ(refused.problem, "the line is longer than 1 MB, which no line of an export is");
+  std::filesystem::remove(path);
+
+  const FileContent zeros = read_whole_file("/dev/zero");
+  EXPECT_EQ(zeros.bytes, std::nullopt);
+  EXPECT_EQ(zeros.line, 1u);
 }
 
 }  // namespace
