@@ -10,7 +10,7 @@ ExactDecimal make_decimal(bool negative, std::uint64_t coefficient, int scale) {
     --scale;
   }
   if (coefficient == 0) scale = 0;
-  return ExactDecimal{negative && coefficient != 0, coefficient, scale};
+  return ExactDecimal{coefficient, scale, negative && coefficient != 0};
 }
 
 std::string decimal_text(const ExactDecimal& value, int min_decimals) {

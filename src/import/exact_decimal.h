@@ -15,9 +15,9 @@ inline constexpr int max_decimal_scale = 18;
 // zero after the point (the coefficient is not a multiple of 10 when scale > 0), and zero is
 // never negative.
 struct ExactDecimal {
-  bool negative = false;
   std::uint64_t coefficient = 0;
   int scale = 0;
+  bool negative = false;
 
   friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
 };

@@ -1,7 +1,8 @@
 // The columns of an export, found by the names its header row gives them: each column the
 // conversion reads has a role and the names it answers to, compared without regard to
-// letter case and to blanks around them. The names are the defaults below unless an option
-// gives a role a name of its own.
+// letter case and to blanks around them. The names are the defaults below, those brokers
+// give each role, unless a layout or an option gives a role names of its own; a named
+// column must then be in the header. The action and the fees may stand in several columns.
 #pragma once
 
 #include <array>
@@ -15,59 +16,79 @@ namespace lotwright::importer {
 
 enum class ColumnRole : std::size_t {
   date,
+  time,
   shares,
   price,
   amount,
   action,
   symbol,
+  isin,
   description,
   ratio,
+  fees,
+  price_currency,
+  amount_currency,
+  exchange_rate,
 };
-inline constexpr std::size_t column_role_count = 8;
+inline constexpr std::size_t column_role_count = 14;
 
 // "date", "shares", ...: how messages name the role.
 std::string_view role_name(ColumnRole role);
 // The option that names the role's column: "--date", "--shares", ..., "--symbol-column".
 std::string_view role_option(ColumnRole role);
-// Date, shares, price and amount; the others may be missing.
+// Date, shares and amount; the others may be missing (without a price column the price is
+// the amount over the shares).
 bool is_required(ColumnRole role);
+// The action and the fees: each name given is a column of its own.
+bool takes_several_columns(ColumnRole role);
 
-// The header names each role answers to. By default the names brokers give it (the date: "Trade
-// Date", "Run Date", "Date/Time", ...; the action: "Type", "Side", "Buy/Sell", ...); a role that
-// an option names answers to that name alone, and its column must be in the header.
+// The header names each role answers to.
 struct ColumnNames {
+  // The default names.
   ColumnNames();
+  // No name for any role: those of a layout, which names each column it reads.
+  static ColumnNames none();
+
   std::array<std::vector<std::string>, column_role_count> accepted;
-  std::array<bool, column_role_count> given{};  // named by an option
-  void give(ColumnRole role, std::string name) {
-    of(role) = {std::move(name)};
-    given[static_cast<std::size_t>(role)] = true;
-  }
-  bool is_given(ColumnRole role) const { return given[static_cast<std::size_t>(role)]; }
+  std::array<bool, column_role_count> given{};  // named by an option or a layout
+
   std::vector<std::string>& of(ColumnRole role) { return accepted[static_cast<std::size_t>(role)]; }
   const std::vector<std::string>& of(ColumnRole role) const {
     return accepted[static_cast<std::size_t>(role)];
   }
+  // The role answers to `name` alone, or, for a role of several columns, to it as well.
+  void give(ColumnRole role, std::string name);
+  bool is_given(ColumnRole role) const { return given[static_cast<std::size_t>(role)]; }
 };
 
-// Where each role's column stands in a record, counted from 0, and how many fields the
-// header has.
+// Where each role's columns stand in a record, counted from 0, and how many fields the header
+// has.
 struct ExportColumns {
-  std::array<std::optional<std::size_t>, column_role_count> index;
+  std::array<std::vector<std::size_t>, column_role_count> index;
   std::size_t field_count = 0;
   std::optional<std::size_t> of(ColumnRole role) const {
+    const auto& columns = index[static_cast<std::size_t>(role)];
+    if (columns.empty()) return std::nullopt;
+    return columns.front();
+  }
+  const std::vector<std::size_t>& all_of(ColumnRole role) const {
     return index[static_cast<std::size_t>(role)];
   }
 };
 
 struct HeaderMatch {
   ExportColumns columns;
-  std::vector<ColumnRole> missing;    // required roles that no field names
-  std::vector<ColumnRole> unnamed;    // optional roles an option names that no field has
+  std::vector<ColumnRole> missing;  // required roles that no field names
+  struct Unnamed {
+    ColumnRole role;
+    std::string name;
+  };
+  std::vector<Unnamed> unnamed;       // names given to a role that no field has
   std::vector<std::string> problems;  // roles that two fields answer to
+  std::size_t named = 0;              // the columns found by the names given
 };
 
 // The record's fields read as a header row.
-HeaderMatch match_header(const std::vector<std::string>& fields, const ColumnNames& names);
+HeaderMatch match_header(const std::vector<std::string_view>& fields, const ColumnNames& names);
 
 }  // namespace lotwright::importer

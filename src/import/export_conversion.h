@@ -1,23 +1,28 @@
-// The conversion of a broker's CSV export into a transaction file: the header row names the
-// columns, each data row is a trade or a stock split, the rows of one security are kept, the
-// splits restate the trades before them, and the trades are written in date order under the
-// guide line, with CR LF line ends. Those of one day keep the order in which they happened:
-// an export whose dates never go forward and go back at least once lists the newest first,
-// and is read from its end. Nothing
-// is written unless every row is good; then the problems are named, all that the reading
-// can find: those of reading the rows first, then, once every row reads, those of the splits
-// and of fitting the columns.
+// The conversion of a broker's CSV export into a transaction file. The header row names the
+// columns and tells the layout; each row of the table below it is a trade, a stock split or
+// no trade (skipped, and counted); the rows of one security are kept; the splits restate the
+// trades before them; and the trades are written in the order they happened under the guide
+// line, with CR LF line ends. Nothing is written unless every row is good; then the problems
+// are named, all that the reading can find: those of reading the rows first, then, once every
+// row reads, those of the signs, the splits and the columns.
 #pragma once
 
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "import/conversion_settings.h"
 #include "import/import_problem.h"
+#include "import/layouts.h"
 
 namespace lotwright::importer {
+
+// The layouts to recognise the header by, and whether one of them must be it (--layout).
+struct LayoutChoice {
+  std::span<const NamedLayout> layouts;
+  bool required = false;
+};
 
 struct Conversion {
   std::string transaction_file;         // empty when there are problems
@@ -25,7 +30,13 @@ struct Conversion {
   std::vector<std::string> notes;       // what the user is told, problems or not
 };
 
-Conversion convert_export(std::string_view csv, const ConversionSettings& settings);
+Conversion convert_export(std::string_view text, const ConversionSettings& settings,
+                          LayoutChoice layouts = {});
+
+// The securities of the export with their trades, one to a line ("AVGO  2 trades"), in the
+// transaction file's place, for --list-symbols.
+Conversion list_symbols(std::string_view text, const ConversionSettings& settings,
+                        LayoutChoice layouts = {});
 
 // "lotwright-import: FILE:LINE: message" and a line feed; without ":LINE" for a problem of the
 // export as a whole.

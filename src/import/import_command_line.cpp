@@ -1,8 +1,6 @@
 #include "import/import_command_line.h"
 
-#include <array>
-
-#include "import/field_number.h"
+#include "import/settings_options.h"
 #include "support/command/command_text.h"
 
 namespace lotwright::importer {
@@ -11,27 +9,37 @@ namespace {
 constexpr std::string_view usage_text =
     "Usage: lotwright-import [OPTION]... FILE.csv\n"
     "Writes the trades of one security from a broker's CSV export as a transaction\n"
-    "file for lotwright: purchases and sales in date order, in its fixed columns,\n"
-    "with every stock split restating the trades before it.\n"
+    "file for lotwright: purchases and sales in the order they happened, in its fixed\n"
+    "columns, with every stock split restating the trades before them.\n"
     "\n"
-    "The export's header row names its columns, in any letter case: date, shares (or\n"
-    "quantity), price and amount; and if the export has them, action (buy, sell or\n"
-    "split), symbol, description and ratio (of a split).\n"
+    "The export's header row tells its layout: the package knows many brokers'\n"
+    "exports, and otherwise the columns are found by the names brokers give them:\n"
+    "date, shares (or quantity), amount, and if the export has them, price, action\n"
+    "(buy, sell, split, dividend, ...), symbol, ISIN, description and ratio.\n"
     "\n"
     "  -o, --output FILE       write to FILE, only when the whole export is good,\n"
     "                          instead of to standard output\n"
-    "      --symbol SYMBOL     keep the rows of this security alone\n"
-    "      --date-format FORMAT  how the export writes dates: %Y (or %y), %m and %d\n"
-    "                          among other characters; %Y-%m-%d when not given\n"
-    "      --newest-first      the export lists its newest row first, or with\n"
-    "      --oldest-first      its oldest, for when its dates cannot tell\n"
+    "      --symbol SYMBOL     keep the rows of this security (ticker or ISIN) alone\n"
+    "      --list-symbols      list the export's securities and their trades\n"
+    "      --layout NAME       read the export as this layout, by name or file\n"
+    "      --date-format FORMAT  how the export writes dates: %Y (or %y), %m (or %b)\n"
+    "                          and %d among other characters; found when not given\n"
+    "      --decimal-comma     numbers are written 1.234,56, --decimal-point 1,234.56\n"
     "      --price-scale SCALE  the price column's unit in the amount's: 0.01 for a\n"
     "                          price in pence beside an amount in pounds\n"
+    "      --cash-flow-signs   a negative amount is money paid: a purchase\n"
+    "      --fees NAME         a column of commission the amount does not hold\n"
+    "      --buy WORD          an action word of a purchase; so too --sell, --skip\n"
+    "                          (no trade), --trade (its signs tell), --reinvest,\n"
+    "                          --split, --reverse-split, --fee-row and --short\n"
+    "      --newest-first      the export lists its newest row first, or with\n"
+    "      --oldest-first      its oldest, for when its dates cannot tell\n"
     "      --no-list-limits    write more than 100 purchases or 100 sales, which the\n"
     "                          dialogue of lotwright does not read\n"
-    "      --date NAME         the name of the date column; so too --shares, --price,\n"
-    "                          --amount, --action, --symbol-column, --description\n"
-    "                          and --ratio for theirs\n"
+    "      --date NAME         the name of the date column; so too --time, --shares,\n"
+    "                          --price, --amount, --action, --symbol-column, --isin,\n"
+    "                          --description, --ratio, --price-currency,\n"
+    "                          --amount-currency and --exchange-rate for theirs\n"
     "      --help              show this help and exit\n"
     "      --version           show the version and exit\n"
     "\n"
@@ -39,10 +47,6 @@ constexpr std::string_view usage_text =
     "with status 1, writing nothing.\n"
     "\n"
     "The manual tells everything: man lotwright-import\n";
-
-constexpr std::array<ColumnRole, column_role_count> column_roles{
-    ColumnRole::date,   ColumnRole::shares, ColumnRole::price,       ColumnRole::amount,
-    ColumnRole::action, ColumnRole::symbol, ColumnRole::description, ColumnRole::ratio};
 
 ImportReply refusal(std::string_view what) {
   return ImportReply{
@@ -58,7 +62,6 @@ class ArgumentReader {
   std::variant<ImportRequest, ImportReply> read() {
     ImportRequest request;
     bool options_ended = false;
-    std::optional<std::string> date_format;
     for (next_ = 0; next_ < arguments_.size();) {
       const std::string_view argument = arguments_[next_++];
       if (options_ended || !argument.starts_with('-')) {
@@ -73,45 +76,26 @@ class ArgumentReader {
         continue;
       }
       if (argument == "--help") return ImportReply{std::string(usage_text), {}, 0};
-      if (argument == "--no-list-limits") {
-        request.settings.beyond_list_limits = true;
-        continue;
-      }
-      if (argument == "--newest-first" || argument == "--oldest-first") {
-        request.settings.order =
-            argument == "--newest-first" ? ListedOrder::newest_first : ListedOrder::oldest_first;
-        continue;
-      }
       if (argument == "--version") {
         return ImportReply{version_text("lotwright-import"), {}, 0};
       }
+      if (argument == "--list-symbols") {
+        request.list_symbols = true;
+        continue;
+      }
       std::optional<ImportReply> refused;
-      if (const auto value = option_value(argument, "-o", "--output", refused)) {
+      if (const auto value = option_value(argument, "-o", "--output", true, refused)) {
         request.output_path = *value;
-      } else if (const auto symbol = option_value(argument, "", "--symbol", refused)) {
+      } else if (const auto symbol = option_value(argument, "", "--symbol", true, refused)) {
         request.settings.symbol = *symbol;
-      } else if (const auto format = option_value(argument, "", "--date-format", refused)) {
-        date_format = *format;
-      } else if (const auto scale = option_value(argument, "", "--price-scale", refused)) {
-        const FieldNumber number = read_field_number(*scale, NumberKind::count);
-        if (!number.value || number.value->negative || is_zero(*number.value)) {
-          return refusal("--price-scale '" + shown_argument(*scale) +
-                         "': not a number above 0, such as 0.01");
-        }
-        request.settings.price_scale = number.value;
-      } else if (!refused && !column_name(argument, request.settings.names, refused) && !refused) {
+      } else if (const auto layout = option_value(argument, "", "--layout", true, refused)) {
+        request.layout = *layout;
+      } else if (!refused && !settings_option(argument, request.settings, refused) && !refused) {
         return refusal("unrecognized option '" + shown_argument(argument) + "'");
       }
       if (refused) return *refused;
     }
     if (request.export_path.empty()) return refusal("missing file operand");
-    if (date_format) {
-      std::string problem;
-      const auto format = DateFormat::parse(*date_format, problem);
-      if (!format)
-        return refusal("--date-format '" + shown_argument(*date_format) + "': " + problem);
-      request.settings.dates = *format;
-    }
     return request;
   }
 
@@ -120,7 +104,7 @@ class ArgumentReader {
   // "--name=VALUE" or "--name VALUE"); `refused` set when its value is missing or empty.
   std::optional<std::string_view> option_value(std::string_view argument,
                                                std::string_view short_name,
-                                               std::string_view long_name,
+                                               std::string_view long_name, bool takes_value,
                                                std::optional<ImportReply>& refused) {
     std::optional<std::string_view> value;
     std::string_view name;
@@ -134,6 +118,13 @@ class ArgumentReader {
       value = argument.substr(long_name.size() + 1);
     } else {
       return std::nullopt;
+    }
+    if (!takes_value) {
+      if (value) {
+        refused = refusal("option '" + std::string(name) + "' takes no value");
+        return std::nullopt;
+      }
+      return std::string_view{};
     }
     if (!value) {
       if (next_ == arguments_.size()) {
@@ -149,18 +140,19 @@ class ArgumentReader {
     return value;
   }
 
-  // Whether `argument` names a column (--date NAME, ...); the name replaces the role's
-  // default names.
-  bool column_name(std::string_view argument, ColumnNames& names,
-                   std::optional<ImportReply>& refused) {
-    for (const ColumnRole role : column_roles) {
-      if (const auto name = option_value(argument, "", role_option(role), refused)) {
-        names.give(role, std::string(*name));
-        return true;
-      }
-      if (refused) return false;
+  // Whether `argument` is an option of the settings, which it then applies.
+  bool settings_option(std::string_view argument, ConversionSettings& settings,
+                       std::optional<ImportReply>& refused) {
+    const std::string_view name = argument.substr(0, argument.find('='));
+    const auto takes_value = settings_option_takes_value(name);
+    if (!takes_value) return false;
+    const auto value = option_value(argument, "", name, *takes_value, refused);
+    if (!value) return false;
+    if (const auto problem = apply_settings_option(name, *value, settings)) {
+      refused = refusal(std::string(name) + " '" + shown_argument(*value) + "': " + *problem);
+      return false;
     }
-    return false;
+    return true;
   }
 
   std::span<const std::string_view> arguments_;

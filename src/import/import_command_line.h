@@ -1,6 +1,7 @@
 // The command line of lotwright-import: the export to read, where the transaction file goes,
-// which security to keep, how dates are written and what the columns are named. --help and
-// --version answer at once, as GNU commands do; a wrong argument is refused with status 2.
+// which security to keep, which layout the export is, and the options that tell how it writes
+// its columns, dates, numbers and actions. --help and --version answer at once, as GNU
+// commands do; a wrong argument is refused with status 2.
 #pragma once
 
 #include <optional>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "import/export_conversion.h"
+#include "import/conversion_settings.h"
 
 namespace lotwright::importer {
 
@@ -19,6 +20,8 @@ inline constexpr int usage_status = 2;
 struct ImportRequest {
   std::string export_path;
   std::optional<std::string> output_path;  // standard output when there is none
+  std::optional<std::string> layout;       // --layout: a layout's name or file
+  bool list_symbols = false;               // print the securities instead of converting
   ConversionSettings settings;
 };
 

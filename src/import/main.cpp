@@ -17,6 +17,8 @@
 #include "import/export_conversion.h"
 #include "import/export_files.h"
 #include "import/import_command_line.h"
+#include "import/layouts.h"
+#include "import/text_encoding.h"
 
 namespace {
 
@@ -51,12 +53,27 @@ int answer(const lotwright::importer::ImportReply& reply) {
 
 int run(const lotwright::importer::ImportRequest& request) {
   using namespace lotwright::importer;
-  const FileContent content = read_whole_file(request.export_path);
+  FileContent content = read_whole_file(request.export_path);
   if (!content.bytes) {
     write_error(problem_report(request.export_path, {content.line, content.problem}));
     return problem_status;
   }
-  const Conversion conversion = convert_export(*content.bytes, request.settings);
+  const LayoutLoading layouts = request.layout ? layout_named(*request.layout) : known_layouts();
+  for (const std::string& problem : layouts.problems) {
+    write_error("lotwright-import: " + problem + "\n");
+  }
+  if (request.layout && layouts.layouts.empty()) return problem_status;
+  ExportText text = decoded_export(std::move(*content.bytes));
+  content.bytes.reset();
+  if (text.read_as != TextEncoding::utf8) {
+    write_error(note_report(request.export_path, encoding_note(text.read_as)));
+  }
+  const LayoutChoice choice{layouts.layouts, request.layout.has_value()};
+  const Conversion conversion = request.list_symbols
+                                    ? list_symbols(text.text, request.settings, choice)
+                                    : convert_export(text.text, request.settings, choice);
+  text.text.clear();
+  text.text.shrink_to_fit();
   for (const std::string& note : conversion.notes) {
     write_error(note_report(request.export_path, note));
   }
@@ -66,7 +83,7 @@ int run(const lotwright::importer::ImportRequest& request) {
     }
     return problem_status;
   }
-  if (request.output_path) {
+  if (request.output_path && !request.list_symbols) {
     lotwright::host::PosixFileReplacer replacer;
     const auto problem = replace_file(replacer, *request.output_path, conversion.transaction_file,
                                       request.export_path);

@@ -46,12 +46,12 @@ bool is_written_as_ratio(std::string_view text) {
   return terms_of(trimmed(text)).old_shares.has_value();
 }
 
-SplitRatio read_split_ratio(std::string_view text) {
+SplitRatio read_split_ratio(std::string_view text, DecimalMark mark) {
   const Terms terms = terms_of(trimmed(text));
-  const FieldNumber new_shares = read_field_number(terms.new_shares, NumberKind::count);
+  const FieldNumber new_shares = read_field_number(terms.new_shares, NumberKind::count, mark);
   const FieldNumber old_shares = terms.old_shares
-                                     ? read_field_number(*terms.old_shares, NumberKind::count)
-                                     : FieldNumber{ExactDecimal{false, 1, 0}, {}};
+                                     ? read_field_number(*terms.old_shares, NumberKind::count, mark)
+                                     : FieldNumber{make_decimal(false, 1, 0), {}};
   if (!new_shares.value || !old_shares.value) {
     return {std::nullopt, "is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"};
   }

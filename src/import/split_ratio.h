@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "import/exact_fraction.h"
+#include "import/field_number.h"
 
 namespace lotwright::importer {
 
@@ -15,7 +16,7 @@ struct SplitRatio {
   std::string_view problem;        // why there is none, in words that follow the field's name
 };
 
-SplitRatio read_split_ratio(std::string_view text);
+SplitRatio read_split_ratio(std::string_view text, DecimalMark mark = DecimalMark::point);
 
 // Whether the text is written as two terms, "2:1" or "4 for 1", rather than as one number:
 // in a split row's shares field one number is the shares the split gives, not a ratio.

@@ -30,11 +30,22 @@ class LineWriter {
   }
 
   std::string price() {
-    const Fraction traded = fraction_of(trade_.price);
-    const auto restated = divided(traded, restatement_.factor);
+    // Without a price of its own (or with one in another currency than the amount), the price
+    // is the amount over the shares as traded.
+    const auto traded = trade_.price_from_amount
+                            ? divided(fraction_of(trade_.amount), fraction_of(trade_.shares))
+                            : std::optional<Fraction>(fraction_of(trade_.price));
+    if (!traded) {
+      problems.push_back(
+          "the amount over the shares, the price, is more than can be computed "
+          "exactly");
+      return {};
+    }
+    const auto restated = divided(*traded, restatement_.factor);
     const auto fitted = restated ? price_for_column(*restated) : std::nullopt;
     if (!fitted) {
-      problems.push_back("the price " + decimal_text(trade_.price) +
+      const auto exact = exact_decimal_of(*traded);
+      problems.push_back("the price " + (exact ? decimal_text(*exact) : fraction_text(*traded)) +
                          restated_as(restated, "comes", false) + "does not " +
                          fit("price", price_width));
       return {};
@@ -43,13 +54,17 @@ class LineWriter {
         column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
     // A split's quotient is rounded as a matter of course; a price written with more digits
     // than the column holds is rounded too, and said to be.
-    if (restatement_.splits.empty() && fraction_of(*fitted) != traded) {
+    if (restatement_.splits.empty() && !trade_.price_from_amount &&
+        fraction_of(*fitted) != *traded) {
       rounded_price = decimal_text(trade_.price) + " to " + text;
     }
     return text;
   }
 
   std::optional<std::string> rounded_price;
+  std::optional<std::string> rounded_shares;
+  Fraction exact_shares{0, 1};
+  Fraction written_shares{0, 1};
 
   std::string shares() {
     const auto restated = multiplied(fraction_of(trade_.shares), restatement_.factor);
@@ -60,8 +75,19 @@ class LineWriter {
                          "no decimal writes exactly");
       return {};
     }
-    const ExactDecimal shares = signed_value(*exact);
-    const auto text = number_text_for(shares, shares_width, 0);
+    exact_shares = *restated;
+    const ExactDecimal exact_value = *exact;
+    ExactDecimal shares = signed_value(exact_value);
+    auto text = number_text_for(shares, shares_width, 0);
+    if (!text) {
+      // A fraction finer than the column holds is rounded to the most decimals it holds.
+      if (const auto rounded = shares_for_column(*restated, trade_.kind == TradeKind::sale)) {
+        shares = signed_value(*rounded);
+        text = number_text_for(shares, shares_width, 0);
+        rounded_shares = decimal_text(signed_value(exact_value)) + " to " + *text;
+      }
+    }
+    written_shares = fraction_of(shares);
     if (!text) {
       // The shares do not fit; restated, the value they come to does not.
       const std::string verb = restatement_.splits.empty() ? "do not " : "does not ";
@@ -117,12 +143,17 @@ TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& res
   const std::string amount = writer.amount();
   const std::string price = writer.price();
   const std::string shares = writer.shares();
-  if (!writer.problems.empty()) return {std::nullopt, std::move(writer.problems), {}};
-  std::string line =
-      transaction_line(transaction_date_text(trade.day), trade.description, amount, price, shares);
+  if (!writer.problems.empty()) return {std::nullopt, std::move(writer.problems), {}, {}};
+  std::string line = transaction_line(transaction_date_text(trade.day), trade.description_text(),
+                                      amount, price, shares);
   std::vector<std::string> problems = transaction_line_problems(line);
-  if (!problems.empty()) return {std::nullopt, std::move(problems), {}};
-  return {std::move(line), {}, std::move(writer.rounded_price)};
+  if (!problems.empty()) return {std::nullopt, std::move(problems), {}, {}};
+  return {std::move(line),
+          {},
+          std::move(writer.rounded_price),
+          std::move(writer.rounded_shares),
+          writer.exact_shares,
+          writer.written_shares};
 }
 
 }  // namespace lotwright::importer

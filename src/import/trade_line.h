@@ -1,7 +1,9 @@
 // One trade written as a line of the transaction file: split-adjusted, with the signs of the
-// file (a purchase positive, a sale negative), each number fitted to its column without
-// losing a digit (a price with more decimals than its column holds is rounded, and said to
-// be), and the line checked by the program's own reading.
+// file (a purchase positive, a sale negative), each number fitted to its column, and the line
+// checked by the program's own reading. The amount is never rounded. A price with more
+// decimals than its column holds, and shares of a fraction finer than the shares column
+// holds (0.1998348), are rounded to the most decimals the column holds, an exact half up, and
+// said to be; shares that a split leaves without an exact decimal (10/3) are a problem.
 #pragma once
 
 #include <optional>
@@ -16,7 +18,10 @@ namespace lotwright::importer {
 struct TradeLine {
   std::optional<std::string> line;  // nothing when there are problems
   std::vector<std::string> problems;
-  std::optional<std::string> rounded_price;  // "99.99999999 to 100.00", when it was rounded
+  std::optional<std::string> rounded_price;   // "99.99999999 to 100.00", when it was rounded
+  std::optional<std::string> rounded_shares;  // "1.63453043 to 1.634530", when they were
+  Fraction exact_shares{0, 1};                // the restated shares' size before rounding
+  Fraction written_shares{0, 1};              // and as written
 };
 
 TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& restatement);

@@ -36,6 +36,16 @@ std::optional<ExactDecimal> price_for_column(Fraction price) {
   return std::nullopt;
 }
 
+std::optional<ExactDecimal> shares_for_column(Fraction shares, bool negative) {
+  for (int decimals = static_cast<int>(shares_width) - 2; decimals >= 0; --decimals) {
+    auto rounded = rounded_decimal(shares, decimals);
+    if (!rounded || is_zero(*rounded)) continue;
+    if (negative) *rounded = negated(*rounded);
+    if (number_text_for(*rounded, shares_width, 0)) return absolute(*rounded);
+  }
+  return std::nullopt;
+}
+
 std::string description_column(std::string_view description) {
   std::string column(description.substr(0, description_width + 1));
   if (column.size() > description_width) {

@@ -33,6 +33,11 @@ std::optional<std::string> number_text_for(const ExactDecimal& value, std::size_
 // half up) to the most decimals that fit; nothing when not even its whole part fits.
 std::optional<ExactDecimal> price_for_column(Fraction price);
 
+// Shares of a fraction finer than the shares column holds, rounded (an exact half up) to the
+// most decimals that fit with the sign a sale takes; nothing when not even the whole shares fit
+// or the rounding leaves none.
+std::optional<ExactDecimal> shares_for_column(Fraction shares, bool negative);
+
 // The description cut to its 21 characters, or filled with blanks to them. Control
 // characters (a line break, a tab, the end-of-file character 26) become blanks, and a cut
 // never falls inside a UTF-8 character, which then gives way to blanks.

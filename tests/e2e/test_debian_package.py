@@ -193,7 +193,9 @@ class DebianPackage(unittest.TestCase):
         imported = subprocess.run([os.path.join(root, "usr", "bin", "lotwright-import"), "--symbol",
                                    "HRN", "heron-export.csv", "-o", "heron.txt"],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work, timeout=30)
-        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
+        self.assertEqual((imported.returncode, imported.stderr),
+                         (0, b"lotwright-import: heron-export.csv: skipped 1 row of other "
+                             b"securities or of none\n"))
         completed = subprocess.run([os.path.join(root, "usr", "bin", "lotwright")],
                                    input=b"\rheron.txt\rN\rreport.txt\rHERON ROBOTICS\r",
                                    stdout=subprocess.PIPE, cwd=work, timeout=30)

@@ -154,7 +154,9 @@ class Examples(StreamTestCase):
         shutil.copy(os.path.join(EXAMPLES, "heron-export.csv"), self.directory)
         imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
+        self.assertEqual((imported.returncode, imported.stderr),
+                         (0, b"lotwright-import: heron-export.csv: skipped 1 row of other "
+                             b"securities or of none\n"))
         run = self.run_program(keys)
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertEqual(run.read("REPORT.TXT"), example(expected))

@@ -65,7 +65,9 @@ class ImportedHistory(ImportTestCase):
         self.copy_fixture(EXPORT)
         self.copy_fixture(BY_HAND)
         run = self.run_import(*CORMORANT, EXPORT, "-o", "cormorant.txt")
-        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, b"", b""))
+        self.assertEqual((run.returncode, run.stdout, run.stderr),
+                         (0, b"", b"lotwright-import: broker-export.csv: skipped 3 rows of other "
+                                  b"securities or of none\n"))
         imported = self.report_of("cormorant.txt")
         self.assertEqual(imported, self.report_of(BY_HAND))
         # Both tables, and the sale of 1999 from the first lot, 600 shares after both splits.
@@ -92,14 +94,21 @@ class ImportedHistory(ImportTestCase):
         run = self.run_import("--date-format", "%m/%d/%Y", EXPORT)
         self.assertEqual(run.returncode, 1)
         self.assertEqual(run.stdout, b"")
-        self.assertEqual(run.stderr, b"lotwright-import: broker-export.csv: holds the trades of "
+        self.assertEqual(run.stderr, b"lotwright-import: broker-export.csv: skipped 1 row that is "
+                                     b"not a trade: Dividend 1\n"
+                                     b"lotwright-import: broker-export.csv: holds the trades of "
                                      b"several securities (CRMT, PLVR); choose one with --symbol\n")
-        # The other security's rows are its own, and a dividend among them is no trade.
-        plover = self.run_import("--date-format", "%m/%d/%Y", "--symbol", "plvr", EXPORT)
-        self.assertEqual(plover.returncode, 1)
-        self.assertEqual(plover.stderr, b"lotwright-import: broker-export.csv:5: the action "
-                                        b"'Dividend' is none of buy, sell and split (nor bought, "
-                                        b"purchase, sold, sale, stock split)\n")
+        # The other security's rows are its own, and a dividend among them is no trade, skipped
+        # and counted; the dates' format is found from the rows.
+        plover = self.run_import("--symbol", "plvr", EXPORT)
+        self.assertEqual(plover.returncode, 0, plover.stderr)
+        self.assertEqual(plover.stderr, b"lotwright-import: broker-export.csv: skipped 1 row that "
+                                        b"is not a trade: Dividend 1\n"
+                                        b"lotwright-import: broker-export.csv: skipped 12 rows of "
+                                        b"other securities or of none\n")
+        self.assertEqual(trade_columns(plover.stdout),
+                         [(b"980520", Decimal("645.00"), Decimal("8.00"), Decimal(80)),
+                          (b"040909", Decimal("-755.00"), Decimal("9.50"), Decimal(-80))])
 
     def test_lines_are_counted_as_an_editor_counts_them(self):
         # The row of lines 11 and 12 holds a quoted line break: the next row, the export's
@@ -107,8 +116,9 @@ class ImportedHistory(ImportTestCase):
         export = fixture(EXPORT).replace(b"06/01/2001,Split", b"06/31/2001,Split")
         self.write_file(EXPORT, export)
         run = self.run_import(*CORMORANT, EXPORT)
-        self.assertEqual(run.stderr, b"lotwright-import: broker-export.csv:13: the date "
-                                     b"'06/31/2001' is not a day of the calendar\n")
+        self.assertEqual(run.stderr.splitlines()[-1], b"lotwright-import: broker-export.csv:13: "
+                                                      b"the date '06/31/2001' is not a day of "
+                                                      b"the calendar")
 
 
 class WrittenWholeOrNotAtAll(ImportTestCase):
@@ -326,25 +336,34 @@ HEADER = b"Date,Action,Shares,Price,Amount\n"
 PROBLEMS = [
     (b"", [], [b"e.csv: holds no header row"]),
     (b"Date,Count,Amount\n", [],
-     [b"e.csv:1: the header names no shares or price column (its columns: 'Date', 'Count', "
-      b"'Amount'); --shares and --price give them other names"]),
+     [b"e.csv:1: the header names no shares column (its columns: 'Date', 'Count', 'Amount'); "
+      b"--shares gives it another name"]),
     (b"Date,Shares,Quantity,Price,Amount\n", [],
      [b"e.csv:1: the columns 'Shares' and 'Quantity' both answer to the shares column; choose "
       b"one with --shares"]),
     (HEADER + b"2024-01-02,Buy,1,1,1\n", ["--symbol", "ACME"],
-     [b"e.csv:1: the header names no symbol column for --symbol to look in"]),
+     [b"e.csv:1: the header names no symbol or ISIN column for --symbol to look in"]),
     (b"Date,Symbol,Shares,Price,Amount\n2024-01-02,BOLT,1,1,1\n", ["--symbol", "ACME"],
-     [b"e.csv: holds no row of the symbol ACME; its symbols are BOLT"]),
+     [b"e.csv: skipped 1 row of other securities or of none",
+      b"e.csv: holds no row of the symbol ACME; its symbols are BOLT"]),
     (b"Date,Symbol,Shares,Price,Amount\n2024-01-02,BOLT,1,1,1\n2024-01-02,ACME,1,1,1\n", [],
      [b"e.csv: holds the trades of several securities (BOLT, ACME); choose one with --symbol"]),
     (HEADER, [], [b"e.csv: holds no trades"]),
-    (HEADER + b"2024-01-02,Buy,1,1\n", [], [b"e.csv:2: the row has 4 fields, the header 5"]),
-    (HEADER + b"2024-01-02,Interest,1,1,1\n", [],
-     [b"e.csv:2: the action 'Interest' is none of buy, sell and split (nor bought, purchase, "
-      b"sold, sale, stock split)"]),
+    (HEADER + b"2024-01-02,Buy,1,1,1,1\n", [], [b"e.csv:2: the row has 6 fields, the header 5"]),
+    (HEADER + b"2024-01-02,Buy,1,1\n", [], [b"e.csv:2: the amount field is empty"]),
+    (HEADER + b"2024-01-02,Interest,1,1,1\n2024-01-03,Bye,1,1,1\n", [],
+     [b"e.csv: skipped 1 row that is not a trade: Interest 1",
+      b"e.csv:3: the action 'Bye' (1 row) is none the action table knows; place it with --buy, "
+      b"--sell, --skip, --trade or --reinvest"]),
     (HEADER + b",Buy,1,1,1\n", [], [b"e.csv:2: the date field is empty"]),
-    (HEADER + b"2024/01/02,Buy,1,1,1\n", [],
+    (HEADER + b"2024/01/02,Buy,1,1,1\n", ["--date-format", "%Y-%m-%d"],
      [b"e.csv:2: the date '2024/01/02' is not written as %Y-%m-%d"]),
+    (HEADER + b"2024-01-02,Buy,1,1,1\n01/03/2024,Buy,1,1,1\n", [],
+     [b"e.csv: the dates are not all written in one format (line 3 writes '01/03/2024'); give "
+      b"--date-format"]),
+    (HEADER + b"01/02/2024,Buy,1,1,1\n01/03/2024,Buy,1,1,1\n", [],
+     [b"e.csv: the dates fit both %m/%d/%Y and %d/%m/%Y, which read them differently (line 2 "
+      b"writes '01/02/2024'); give --date-format"]),
     (HEADER + b"2024-01-02,Buy,1,1,1\n", ["--date-format", "%d.%m.%Y"],
      [b"e.csv:2: the date '2024-01-02' is not written as %d.%m.%Y"]),
     (HEADER + b"2023-02-29,Buy,1,1,1\n", [],
@@ -352,14 +371,22 @@ PROBLEMS = [
     (HEADER + b"1969-07-20,Buy,1,1,1\n", [],
      [b"e.csv:2: the date '1969-07-20' lies outside the years 1971 to 2070 that a transaction "
       b"file can hold"]),
-    (HEADER + b"2024-01-02,Buy,1,1,\"1.234,56\"\n", [],
+    (HEADER + b"2024-01-02,Buy,1,1,\"1.234,56\"\n", ["--decimal-point"],
      [b"e.csv:2: the amount '1.234,56' is not a number"]),
+    (HEADER + b"2024-01-02,Buy,1,1.50,\"1,5\"\n", [],
+     [b"e.csv: the numbers are written with a decimal point (line 2: '1.50') and with a "
+      b"decimal comma (line 2: '1,5'); give --decimal-point or --decimal-comma"]),
+    (HEADER + b"2024-01-02,Buy,1,\"1,250\",\"1,250\"\n", [],
+     [b"e.csv: a number such as '1,250' (line 2) reads one way with a decimal point and another "
+      b"with a decimal comma, and no number of the export tells which it writes; give "
+      b"--decimal-point or --decimal-comma"]),
     (HEADER + b"2024-01-02,Buy,1234567890123456789,1,1\n", [],
      [b"e.csv:2: the shares '1234567890123456789' has more digits than 18"]),
     (HEADER + b"2024-01-02,Buy,1,(5.00),5\n", [], [b"e.csv:2: the price '(5.00)' is negative"]),
     (b"Date,Shares,Price,Amount\n2024-01-02,10,5,-50\n", [],
-     [b"e.csv:2: the amount '-50' is negative and the shares '10' are positive, and no action "
-      b"tells whether the row is a purchase or a sale"]),
+     [b"e.csv:2: the amount -50 is negative and the shares 10 are positive, and no action "
+      b"tells whether the row is a purchase or a sale; --cash-flow-signs reads a negative "
+      b"amount as money paid for a purchase"]),
     (HEADER + b"2024-01-02,Buy,-10,5,50\n", [],
      [b"e.csv:2: the action 'Buy' buys, but the shares '-10' are negative"]),
     (HEADER + b"2024-01-02,Buy,1,1,1\n2024-01-03,Split,,,\n", [],
@@ -417,9 +444,10 @@ REFUSED = [
     (["a.csv", "--symbol", ""], b"option '--symbol' requires a value that is not empty"),
     ([""], b"the file name is empty"),
     (["a.csv", "--date-format", "%Y-%m"],
-     b"--date-format '%Y-%m': it needs a year (%Y or %y), %m and %d, each once"),
+     b"--date-format '%Y-%m': it needs a year (%Y or %y), a month (%m, %b or %B) and %d, each "
+     b"once"),
     (["a.csv", "--date-format", "%Y-%m-%d %H:%M"],
-     b"--date-format '%Y-%m-%d %H:%M': %H is not one of %Y %y %m %d %%"),
+     b"--date-format '%Y-%m-%d %H:%M': %H is not one of %Y %y %m %d %b %B %%"),
     (["a.csv", "--date-format", "%Y-%m-%d%"], b"--date-format '%Y-%m-%d%': a lone % ends it"),
 ]
 
@@ -442,8 +470,8 @@ class Problems(ImportTestCase):
         self.assertEqual(run.returncode, 1)
         self.assertEqual(run.stderr.decode().splitlines(), [
             "lotwright-import: e.csv:2: the amount 'x' is not a number",
-            "lotwright-import: e.csv:4: the action 'Bye' is none of buy, sell and split (nor "
-            "bought, purchase, sold, sale, stock split)",
+            "lotwright-import: e.csv:4: the action 'Bye' (1 row) is none the action table knows; "
+            "place it with --buy, --sell, --skip, --trade or --reinvest",
             "lotwright-import: e.csv:5: the price '-1' is negative"])
 
     def test_a_refused_command_line_says_so_with_status_2(self):

@@ -13,7 +13,7 @@ from manual_pages import SOURCE, RenderedPageChecks, page_source, program_text
 PAGE = os.path.join(SOURCE, "man", "lotwright-import.1")
 
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE EXPORT", "COLUMNS",
-            "ACTIONS AND SIGNS", "NUMBERS", "DATES", "SYMBOLS", "STOCK SPLITS",
+            "ACTIONS AND SIGNS", "NUMBERS", "DATES", "SYMBOLS", "STOCK SPLITS", "LAYOUTS",
             "THE TRANSACTION FILE", "DIAGNOSTICS", "EXIT STATUS", "EXAMPLES", "FILES", "SEE ALSO"]
 
 

@@ -37,8 +37,8 @@ TEST(ExportColumnsTest, AnOptionsNameReplacesTheDefaults) {
 }
 
 TEST(ExportColumnsTest, MissingAndDoubleColumnsAreNamed) {
-  const HeaderMatch missing = match_header({"Date", "Count", "Amount"}, ColumnNames());
-  EXPECT_EQ(missing.missing, (std::vector<ColumnRole>{ColumnRole::shares, ColumnRole::price}));
+  const HeaderMatch missing = match_header({"Date", "Count", "Price"}, ColumnNames());
+  EXPECT_EQ(missing.missing, (std::vector<ColumnRole>{ColumnRole::shares, ColumnRole::amount}));
   const HeaderMatch doubled =
       match_header({"Date", "Shares", "Price", "Amount", "Quantity", "date"}, ColumnNames());
   EXPECT_TRUE(doubled.missing.empty());

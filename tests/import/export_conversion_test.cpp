@@ -57,6 +57,14 @@ ConversionSettings for_symbol(std::string symbol) {
   return settings;
 }
 
+// Dates in ISO's form and numbers with a decimal point, stated rather than found.
+ConversionSettings iso_and_points() {
+  ConversionSettings settings;
+  settings.dates = DateFormat();
+  settings.decimal_mark = DecimalMark::point;
+  return settings;
+}
+
 ConversionSettings listed(ListedOrder order) {
   ConversionSettings settings;
   settings.order = order;
@@ -73,7 +81,7 @@ struct GoodCase {
 std::vector<GoodCase> good_cases() {
   ConversionSettings named;
   std::string problem;
-  named.dates = *DateFormat::parse("%m/%d/%Y", problem);
+  named.dates = DateFormat::parse("%m/%d/%Y", problem);
   named.names.of(ColumnRole::date) = {"Trade Date"};
   named.names.of(ColumnRole::action) = {"Type"};
   named.names.of(ColumnRole::shares) = {"Qty"};
@@ -202,8 +210,8 @@ std::vector<BadCase> bad_cases() {
        "\n\nDate,Count,Shares\n2024-01-02,1,1\n",
        {},
        {{3,
-         "the header names no price or amount column (its columns: 'Date', 'Count', "
-         "'Shares'); --price and --amount give them other names"}}},
+         "the header names no amount column (its columns: 'Date', 'Count', 'Shares'); --amount "
+         "gives it another name"}}},
       {"a header without one column",
        "Date,Shares,Price,Sum\n",
        {},
@@ -219,7 +227,7 @@ std::vector<BadCase> bad_cases() {
       {"--symbol without a symbol column",
        header + "2024-01-02,Buy,1,1,1\n",
        for_symbol("ACME"),
-       {{1, "the header names no symbol column for --symbol to look in"}}},
+       {{1, "the header names no symbol or ISIN column for --symbol to look in"}}},
       {"several securities without --symbol",
        "Date,Symbol,Shares,Price,Amount\n2024-01-02,ACME,1,1,1\n2024-01-03,BOLT,1,1,1\n"
        "2024-01-04,acme,1,1,1\n2024-01-05,CRANE,1,1,1\n",
@@ -238,24 +246,24 @@ std::vector<BadCase> bad_cases() {
       {"a header and no trades", header, {}, {{0, "holds no trades"}}},
       {"every fault of every row, in line order",
        header + "2024-01-02,Buy,1,1\n"                                  // 2
-                "2024-01-03,Dividend,1,1,1\n"                           // 3
+                "2024-01-03,Bye,1,1,1\n"                                // 3
                 ",Buy,1,1,1\n"                                          // 4
                 "03/15/2024,Buy,1,1,1\n"                                // 5
                 "2024-02-30,Buy,1,1,1\n"                                // 6
                 "1965-03-01,Buy,1,1,1\n"                                // 7
-                "2024-01-04,Buy,,1.0000000000000000001,1.234,56\n"      // 8: a seventh field
+                "2024-01-04,Buy,,1.0000000000000000001,1.234,56\n"      // 8: a sixth field
                 "2024-01-04,Buy,,1.0000000000000000001,\"1.234,56\"\n"  // 9
                 "2024-01-05,Buy,1,-5.00,5\n"                            // 10
-                "2024-01-06,,100,5,-500.00\n"                           // 11
-                "2024-01-07,Buy,-100,5,500\n"                           // 12
-                "2024-01-08,Split,,,\n"                                 // 13
-                "2024-01-09,Split,two-for-one,,\n"                      // 14
-                "2024-01-10,Split,0:1,,\n",                             // 15
-       {},
-       {{2, "the row has 4 fields, the header 5"},
+                "2024-01-07,Buy,-100,5,500\n"                           // 11
+                "2024-01-08,Split,,,\n"                                 // 12
+                "2024-01-09,Split,two-for-one,,\n"                      // 13
+                "2024-01-10,Split,0:1,,\n"                              // 14
+                "2024-01-11,Sell Short,1,1,1\n",                        // 15
+       iso_and_points(),
+       {{2, "the amount field is empty"},
         {3,
-         "the action 'Dividend' is none of buy, sell and split (nor bought, purchase, sold, "
-         "sale, stock split)"},
+         "the action 'Bye' (1 row) is none the action table knows; place it with --buy, "
+         "--sell, --skip, --trade or --reinvest"},
         {4, "the date field is empty"},
         {5, "the date '03/15/2024' is not written as %Y-%m-%d"},
         {6, "the date '2024-02-30' is not a day of the calendar"},
@@ -264,16 +272,23 @@ std::vector<BadCase> bad_cases() {
          "can hold"},
         {8, "the row has 6 fields, the header 5"},
         {9, "the amount '1.234,56' is not a number"},
-        {9, "the price '1.0000000000000000001' has more digits than 18"},
         {9, "the shares field is empty"},
+        {9, "the price '1.0000000000000000001' has more digits than 18"},
         {10, "the price '-5.00' is negative"},
-        {11,
-         "the amount '-500.00' is negative and the shares '100' are positive, and no action "
-         "tells whether the row is a purchase or a sale"},
-        {12, "the action 'Buy' buys, but the shares '-100' are negative"},
-        {13, "the split has no ratio or shares in its shares field"},
-        {14, "the split's ratio 'two-for-one' is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
-        {15, "the split's ratio '0:1' is not above 0"}}},
+        {11, "the action 'Buy' buys, but the shares '-100' are negative"},
+        {12, "the split has no ratio or shares in its shares field"},
+        {13, "the split's ratio 'two-for-one' is not a ratio such as 2:1, 3:2, 4 for 1 or 1.5"},
+        {14, "the split's ratio '0:1' is not above 0"},
+        {15,
+         "the action 'Sell Short' is a short sale or its cover, which lotwright cannot take: "
+         "it matches a sale against shares already held"}}},
+      {"positive shares for a negative amount, and no action",
+       header + "2024-01-02,Buy,10,1,10\n2024-01-06,,100,5,-500.00\n",
+       {},
+       {{3,
+         "the amount -500 is negative and the shares 100 are positive, and no action tells "
+         "whether the row is a purchase or a sale; --cash-flow-signs reads a negative amount "
+         "as money paid for a purchase"}}},
       {"a split with a ratio column and none in it",
        "Date,Action,Shares,Price,Amount,Ratio\n2024-01-02,Buy,1,1,1,\n"
        "2024-01-03,Split,,,,\n",
@@ -355,7 +370,8 @@ TEST(ExportConversionTest, EveryProblemIsNamedAndNothingIsWritten) {
     SCOPED_TRACE(c.name);
     const Conversion conversion = convert_export(c.csv, c.settings);
     EXPECT_EQ(conversion.transaction_file, "");
-    ASSERT_EQ(conversion.problems.size(), c.problems.size());
+    ASSERT_EQ(conversion.problems.size(), c.problems.size())
+        << testing::PrintToString(conversion.problems);
     for (std::size_t i = 0; i < c.problems.size(); ++i) {
       EXPECT_EQ(conversion.problems[i], c.problems[i]) << conversion.problems[i].message;
     }
@@ -578,7 +594,8 @@ TEST(ExportConversionTest, APriceThatDisagreesWithTheAmountIsAProblem) {
                 {2,
                  "the price '12345' times the shares '10' is more than a fifth away from the "
                  "amount '1240.45': a price in another unit than the amount needs --price-scale "
-                 "(0.01 for pence against pounds)"}}));
+                 "(0.01 for pence against pounds), one in another currency --price-currency and "
+                 "--amount-currency"}}));
   ConversionSettings scaled;
   scaled.price_scale = make_decimal(false, 1, 2);
   EXPECT_EQ(lines_of(convert_export(pence, scaled)),

@@ -28,10 +28,13 @@ TEST(ImportCommandLineTest, TheExportAloneReadsAsTheDefaults) {
   EXPECT_EQ(request.export_path, "export.csv");
   EXPECT_EQ(request.output_path, std::nullopt);
   EXPECT_EQ(request.settings.symbol, std::nullopt);
-  EXPECT_EQ(request.settings.dates.text(), "%Y-%m-%d");
+  EXPECT_EQ(request.settings.dates, std::nullopt);  // found from the rows
   EXPECT_EQ(request.settings.names.of(ColumnRole::shares),
             (std::vector<std::string>{"shares", "quantity", "qty", "units", "no. of shares"}));
-  EXPECT_EQ(request.settings.names.of(ColumnRole::symbol), (std::vector<std::string>{"symbol"}));
+  EXPECT_EQ(request.settings.names.of(ColumnRole::symbol),
+            (std::vector<std::string>{"symbol", "ticker"}));
+  EXPECT_EQ(request.layout, std::nullopt);
+  EXPECT_FALSE(request.list_symbols);
 }
 
 TEST(ImportCommandLineTest, OptionsTakeTheirValueJoinedOrAsTheNextArgument) {
@@ -59,7 +62,7 @@ TEST(ImportCommandLineTest, OptionsTakeTheirValueJoinedOrAsTheNextArgument) {
   EXPECT_EQ(request.export_path, "-export.csv");
   EXPECT_EQ(request.output_path, "acme.txt");
   EXPECT_EQ(request.settings.symbol, "ACME");
-  EXPECT_EQ(request.settings.dates.text(), "%m/%d/%Y");
+  EXPECT_EQ(request.settings.dates->text(), "%m/%d/%Y");
   const std::pair<ColumnRole, std::string> names[] = {
       {ColumnRole::date, "Trade Date"},  {ColumnRole::shares, "Qty"},
       {ColumnRole::price, "Unit Price"}, {ColumnRole::amount, "Net"},
@@ -70,6 +73,35 @@ TEST(ImportCommandLineTest, OptionsTakeTheirValueJoinedOrAsTheNextArgument) {
   }
   EXPECT_EQ(request_of({"-oout.txt", "x.csv"}).output_path, "out.txt");
   EXPECT_EQ(request_of({"x.csv", "--output=out.txt"}).output_path, "out.txt");
+}
+
+// The options that tell how an export writes itself are those a layout file gives: the
+// words of the actions and the fees' columns add up, a flag takes no value.
+TEST(ImportCommandLineTest, TheOptionsOfALayoutAreOptionsOfTheCommand) {
+  const ImportRequest request = request_of({"--layout",        "schwab",
+                                            "--list-symbols",  "--buy",
+                                            "Acquired",        "--sell=Disposed",
+                                            "--skip",          "Journaled Shares",
+                                            "--fees",          "Commission",
+                                            "--fees",          "Stamp Duty",
+                                            "--decimal-comma", "--cash-flow-signs",
+                                            "--price-scale",   "0.01",
+                                            "--symbol-form",   "%s/*",
+                                            "--newest-first",  "x.csv"});
+  EXPECT_EQ(request.layout, "schwab");
+  EXPECT_TRUE(request.list_symbols);
+  ASSERT_EQ(request.settings.action_words.size(), 3u);
+  EXPECT_EQ(request.settings.action_words[0].words, "Acquired");
+  EXPECT_EQ(request.settings.action_words[0].kind, ActionKind::purchase);
+  EXPECT_EQ(request.settings.action_words[1].kind, ActionKind::sale);
+  EXPECT_EQ(request.settings.action_words[2].kind, ActionKind::not_a_trade);
+  EXPECT_EQ(request.settings.names.of(ColumnRole::fees),
+            (std::vector<std::string>{"Commission", "Stamp Duty"}));
+  EXPECT_EQ(request.settings.decimal_mark, DecimalMark::comma);
+  EXPECT_TRUE(request.settings.cash_flow_signs);
+  EXPECT_EQ(request.settings.price_scale, make_decimal(false, 1, 2));
+  EXPECT_EQ(request.settings.symbol_forms, (std::vector<std::string>{"%s/*"}));
+  EXPECT_EQ(request.settings.order, ListedOrder::newest_first);
 }
 
 TEST(ImportCommandLineTest, HelpAndVersionAnswerWhenReached) {
@@ -117,9 +149,15 @@ TEST(ImportCommandLineTest, AWrongArgumentIsRefusedByNameWithStatus2) {
       {{"x.csv", "--symbol="}, "option '--symbol' requires a value that is not empty"},
       {{"x.csv", "--ratio", ""}, "option '--ratio' requires a value that is not empty"},
       {{"x.csv", "--date-format", "%d/%m"},
-       "--date-format '%d/%m': it needs a year (%Y or %y), %m and %d, each once"},
+       "--date-format '%d/%m': it needs a year (%Y or %y), a month (%m, %b or %B) and %d, each "
+       "once"},
       {{"x.csv", "--date-format", "%Y-%m-%dT%H"},
-       "--date-format '%Y-%m-%dT%H': %H is not one of %Y %y %m %d %%"},
+       "--date-format '%Y-%m-%dT%H': %H is not one of %Y %y %m %d %b %B %%"},
+      {{"x.csv", "--newest-first=yes"}, "option '--newest-first' takes no value"},
+      {{"x.csv", "--price-scale", "-1"}, "--price-scale '-1': not a number above 0, such as 0.01"},
+      {{"x.csv", "--symbol-form", "*/*"},
+       "--symbol-form '*/*': a form holds %s once, such as %s/*"},
+      {{"x.csv", "--buy"}, "option '--buy' requires an argument"},
       {{"\x1b[2J.csv", "x.csv"}, "extra operand 'x.csv'"},
       {{"x.csv", "\x1b[2J"}, "extra operand '\\033[2J'"},
   };

@@ -1,0 +1,94 @@
+#include "import/header_search.h"
+
+namespace lotwright::importer {
+namespace {
+
+std::vector<std::string> owned(const std::vector<std::string_view>& fields) {
+  return {fields.begin(), fields.end()};
+}
+
+// The search with one separator: the first row a layout recognises, the first the defaults
+// do, and the closest to the defaults; no further than `last_line` when it is given.
+struct SeparatorSearch {
+  std::optional<FoundHeader> by_layout;
+  std::optional<FoundHeader> by_defaults;
+  std::optional<ClosestRow> closest;
+  std::optional<CsvFault> fault;
+};
+
+SeparatorSearch search_with(std::string_view text, char separator,
+                            std::span<const ColumnNames> layouts, const ColumnNames& defaults,
+                            std::optional<std::size_t> last_line) {
+  SeparatorSearch search;
+  search.fault = read_csv_records(text, separator, [&](const CsvRecord& record) {
+    if (last_line && record.line > *last_line) return false;
+    if (record.fields.size() < 2) return true;
+    std::size_t most_named = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+      if (!is_header_by(record.fields, layouts[i], true)) continue;
+      const std::size_t named = match_header(record.fields, layouts[i]).named;
+      if (named > most_named) {
+        most_named = named;
+        search.by_layout = FoundHeader{separator, record.line, owned(record.fields), i};
+      }
+    }
+    if (search.by_layout) return false;
+    if (!search.by_defaults) {
+      const HeaderMatch match = match_header(record.fields, defaults);
+      if (match.missing.empty()) {
+        search.by_defaults = FoundHeader{separator, record.line, owned(record.fields), {}};
+        // Only a layout's header further on could still come before it.
+        if (layouts.empty()) return false;
+      } else if (!search.closest || match.missing.size() < search.closest->missing.size()) {
+        search.closest = ClosestRow{record.line, owned(record.fields), match.missing};
+      }
+    }
+    return true;
+  });
+  return search;
+}
+
+}  // namespace
+
+bool is_header_by(const std::vector<std::string_view>& fields, const ColumnNames& names,
+                  bool of_a_layout) {
+  const HeaderMatch match = match_header(fields, names);
+  if (of_a_layout) return match.unnamed.empty() && match.named > 0;
+  // A column an option names and the header lacks is named as a problem of this header.
+  return match.missing.empty();
+}
+
+HeaderSearch find_header(std::string_view text, std::span<const ColumnNames> layouts,
+                         const ColumnNames& defaults) {
+  HeaderSearch result;
+  std::optional<std::size_t> best_line;
+  std::optional<SeparatorSearch> best;
+  for (const char separator : export_separators) {
+    SeparatorSearch search = search_with(text, separator, layouts, defaults, best_line);
+    const FoundHeader* found = search.by_layout
+                                   ? &*search.by_layout
+                                   : (search.by_defaults ? &*search.by_defaults : nullptr);
+    const bool sooner =
+        found && (!best_line || found->line < *best_line ||
+                  (found->line == *best_line && best &&
+                   found->fields.size() >
+                       (best->by_layout ? best->by_layout : best->by_defaults)->fields.size()));
+    if (sooner) {
+      best_line = found->line;
+      best = std::move(search);
+    } else if (!best && !result.closest && search.closest) {
+      result.closest = search.closest;
+    } else if (!best && search.closest && result.closest &&
+               search.closest->missing.size() < result.closest->missing.size()) {
+      result.closest = search.closest;
+    }
+    if (!best && !result.fault) result.fault = search.fault;
+  }
+  if (!best) return result;
+  result.fault.reset();
+  result.closest.reset();
+  result.header = best->by_layout ? best->by_layout : best->by_defaults;
+  return result;
+}
+
+}  // namespace lotwright::importer
