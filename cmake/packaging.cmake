@@ -1,7 +1,7 @@
 # Installation and the Debian package: the program and lotwright-import in bin/, their manual
-# pages in section 1 (compressed), and among the documents the copyright file with the licence, the changelog
-# and the example transaction files with their expected reports, laid out as Debian's policy
-# asks of a package. `cmake --install build` installs; `cpack -G DEB` in the build folder
+# pages in section 1 (compressed), lotwright-import's layouts in share/lotwright/layouts, and
+# among the documents the copyright file with the licence, the changelog and the example
+# transaction files with their expected reports, laid out as Debian's policy asks of a package. `cmake --install build` installs; `cpack -G DEB` in the build folder
 # makes the package.
 include(GNUInstallDirs)
 
@@ -52,6 +52,9 @@ install(FILES ${package_files}/copyright ${package_files}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The layouts built into lotwright-import, for reading and copying.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/layouts/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lotwright/layouts)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lotwright)

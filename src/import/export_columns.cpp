@@ -9,8 +9,9 @@ namespace lotwright::importer {
 namespace {
 
 constexpr std::array<std::string_view, column_role_count> role_names{
-    "date", "time",        "shares", "price", "amount",         "action",          "symbol",
-    "isin", "description", "ratio",  "fees",  "price currency", "amount currency", "exchange rate"};
+    "date",  "time",        "shares", "price", "amount",         "action",          "symbol",
+    "isin",  "description", "ratio",  "fees",  "price currency", "amount currency", "exchange rate",
+    "marker"};
 constexpr std::array<std::string_view, column_role_count> role_options{"--date",
                                                                        "--time",
                                                                        "--shares",
@@ -24,7 +25,8 @@ constexpr std::array<std::string_view, column_role_count> role_options{"--date",
                                                                        "--fees",
                                                                        "--price-currency",
                                                                        "--amount-currency",
-                                                                       "--exchange-rate"};
+                                                                       "--exchange-rate",
+                                                                       "--header-has"};
 
 std::optional<std::size_t> column_named(const std::vector<std::string_view>& fields,
                                         std::string_view name) {
@@ -49,7 +51,7 @@ bool is_required(ColumnRole role) {
 }
 
 bool takes_several_columns(ColumnRole role) {
-  return role == ColumnRole::action || role == ColumnRole::fees;
+  return role == ColumnRole::action || role == ColumnRole::fees || role == ColumnRole::marker;
 }
 
 ColumnNames::ColumnNames() {
@@ -118,6 +120,11 @@ HeaderMatch match_header(const std::vector<std::string_view>& fields, const Colu
       }
     }
     if (is_required(role) && found.empty() && !names.is_given(role)) match.missing.push_back(role);
+  }
+  // With a price that a layout names, the amount may be missing: it is then the price times
+  // the shares (the export's fees added by --fees).
+  if (match.columns.of(ColumnRole::price) && names.is_given(ColumnRole::price)) {
+    std::erase(match.missing, ColumnRole::amount);
   }
   return match;
 }

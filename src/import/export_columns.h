@@ -29,17 +29,18 @@ enum class ColumnRole : std::size_t {
   price_currency,
   amount_currency,
   exchange_rate,
+  marker,  // a column a layout's header has, which nothing reads: --header-has
 };
-inline constexpr std::size_t column_role_count = 14;
+inline constexpr std::size_t column_role_count = 15;
 
 // "date", "shares", ...: how messages name the role.
 std::string_view role_name(ColumnRole role);
 // The option that names the role's column: "--date", "--shares", ..., "--symbol-column".
 std::string_view role_option(ColumnRole role);
 // Date, shares and amount; the others may be missing (without a price column the price is
-// the amount over the shares).
+// the amount over the shares, without an amount column the amount the price times the shares).
 bool is_required(ColumnRole role);
-// The action and the fees: each name given is a column of its own.
+// The action, the fees and the markers: each name given is a column of its own.
 bool takes_several_columns(ColumnRole role);
 
 // The header names each role answers to.

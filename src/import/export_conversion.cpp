@@ -55,6 +55,22 @@ std::string missing_columns(const std::vector<std::string>& fields,
          (missing.size() == 1 ? " gives it another name" : " give them other names");
 }
 
+bool is_word_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `word` stands in `text` as a word of its own, in any letter case.
+bool holds_word(std::string_view text, std::string_view word) {
+  if (word.empty()) return false;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (!same_words(text.substr(at, word.size()), word)) continue;
+    const bool starts = at == 0 || !is_word_character(text[at - 1]);
+    const bool ends = at + word.size() == text.size() || !is_word_character(text[at + word.size()]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
 // The distinct texts of a list, in the order they first appear, any letter case the same,
 // each with how often it came.
 class Tally {
@@ -90,6 +106,7 @@ struct PendingTrade {
   bool by_signs = false;
   bool shares_negative = false;
   bool amount_negative = false;
+  bool amount_written = true;
 };
 
 // A fee row, and the trades read just before and just after it.
@@ -283,9 +300,11 @@ class Converter {
       case RowPlace::summary:
       case RowPlace::other_section:
       case RowPlace::repeated_header:
+        split_outside_the_table(row);
         skipped_.outside_the_table();
         return;
       case RowPlace::after_the_table:
+        split_outside_the_table(row);
         if (!table_end_) table_end_ = line;
         // Dated rows as wide as the header below the end are rows of trades cut off from it.
         if (!listing_ && is_kept(row) && dates_.read(row.field(ColumnRole::date)).day &&
@@ -345,6 +364,25 @@ class Converter {
     } else if (auto* unknown = std::get_if<UnknownAction>(&reading.entry)) {
       securities_.add(security_of(row), line);
       unknown_.add(unknown->words, line);
+    }
+  }
+
+  // A split of the security that a statement writes in another section than its trades (a
+  // statement's corporate actions) would leave the trades unrestated: a problem, not a row
+  // passed over.
+  void split_outside_the_table(const TableRow& row) {
+    if (!settings_.symbol || listing_) return;
+    bool names_split = false;
+    bool names_symbol = false;
+    for (const std::string_view field : row.record.fields) {
+      names_split = names_split || holds_word(field, "split");
+      names_symbol = names_symbol || holds_word(field, *settings_.symbol);
+    }
+    if (names_split && names_symbol) {
+      problem(row.record.line,
+              "the row tells of a split of " + shown_field(*settings_.symbol) +
+                  " outside the table of trades, which would leave its trades unrestated; write "
+                  "the split as a row of the table, with its ratio");
     }
   }
 
@@ -453,14 +491,14 @@ class Converter {
     for (const PendingTrade& pending : trades_) {
       if (!pending.by_signs || !pending.shares_negative) continue;
       signed_shares = true;
-      if (pending.amount_negative) sales_bring_money = false;
+      if (pending.amount_negative && pending.amount_written) sales_bring_money = false;
     }
     // Money paid negative: every sale brings a positive amount, or the export is said to sign so.
     const bool cash_flow = settings_.cash_flow_signs || (signed_shares && sales_bring_money);
     for (PendingTrade& pending : trades_) {
       if (!pending.by_signs) continue;
       ExportTrade& trade = pending.trade;
-      const bool amount_zero = is_zero(trade.amount);
+      const bool amount_zero = is_zero(trade.amount) || !pending.amount_written;
       // Negative shares are a sale whatever the amount's sign.
       if (pending.shares_negative) {
         trade.kind = TradeKind::sale;

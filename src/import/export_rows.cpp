@@ -147,6 +147,15 @@ bool price_in_another_currency(RowReader& row, DecimalMark mark) {
   return !read.value || *read.value != make_decimal(false, 1, 0);
 }
 
+// The gross amount of an export that writes none: the price times the shares.
+std::optional<ExactDecimal> amount_of(RowReader& row, const ExactDecimal& price,
+                                      const ExactDecimal& shares) {
+  const auto product = multiplied(fraction_of(price), fraction_of(shares));
+  const auto exact = product ? exact_decimal_of(*product) : std::nullopt;
+  if (!exact) row.problems.push_back("the price times the shares has more digits than 18");
+  return exact;
+}
+
 std::array<char, description_width> description_of(std::string_view text) {
   const std::string column = description_column(text);
   std::array<char, description_width> description{};
@@ -203,7 +212,9 @@ RowReading read_split(RowReader& row, const TableRow& table_row, std::optional<C
 
 RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<CalendarDay> day,
                       std::optional<ActionKind> kind, const RowRules& rules) {
-  auto amount = row.number(ColumnRole::amount, NumberKind::money);
+  const bool amount_written = table_row.columns.of(ColumnRole::amount).has_value();
+  std::optional<ExactDecimal> amount;
+  if (amount_written) amount = row.number(ColumnRole::amount, NumberKind::money);
   const auto shares = row.number(ColumnRole::shares, NumberKind::count);
   std::optional<ExactDecimal> price;
   const bool price_from_amount =
@@ -215,6 +226,7 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
       row.problems.push_back("the price " + quoted(row.field(ColumnRole::price)) + " is negative");
     }
   }
+  if (!amount_written && price && shares) amount = amount_of(row, *price, *shares);
   RowTrade read;
   read.fees = row.fees(read.fee_signs);
   if (kind == ActionKind::purchase && shares && shares->negative) {
@@ -224,7 +236,9 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
                            " buys, but the shares " + quoted(row.field(ColumnRole::shares)) +
                            " are negative");
   }
-  if (row.problems.empty() && price) check_price_against_amount(row, *price, *shares, *amount);
+  if (row.problems.empty() && price && amount_written) {
+    check_price_against_amount(row, *price, *shares, *amount);
+  }
   if (!row.problems.empty()) return {std::monostate{}, std::move(row.problems)};
   ExportTrade& trade = read.trade;
   trade.line = static_cast<std::uint32_t>(table_row.record.line);
@@ -239,6 +253,7 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
   read.by_signs = !kind || *kind == ActionKind::trade;
   read.shares_negative = shares->negative;
   read.amount_negative = amount->negative;
+  read.amount_written = amount_written;
   return {std::move(read), {}};
 }
 

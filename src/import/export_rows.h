@@ -47,6 +47,7 @@ struct RowTrade {
   bool by_signs = false;         // no action tells: the signs will
   bool shares_negative = false;  // as written
   bool amount_negative = false;
+  bool amount_written = true;  // false: the price times the shares, which has no sign
   ExactDecimal fees;           // a size, to add to a purchase's amount and take from a sale's
   std::vector<int> fee_signs;  // by fee column: -1, 0 or 1 as written
 };

@@ -111,10 +111,14 @@ class DebianPackage(unittest.TestCase):
                                "./usr/share/man/man1/lotwright-import.1.gz",
                                f"{documents}/copyright", f"{documents}/changelog.gz"}
         expected |= {f"{documents}/examples/{name}" for name in examples}
+        # lotwright-import's layouts, for reading and copying.
+        layouts = sorted(os.listdir(os.path.join(SOURCE, "layouts")))
+        expected |= {f"./usr/share/lotwright/layouts/{name}" for name in layouts}
         entries = self.entries()
         self.assertEqual(set(entries), expected)
         self.assertIn("acme.txt", examples)
         self.assertIn("heron-export.csv", examples)
+        self.assertIn("schwab.layout", layouts)
         for path, (mode, owner, _) in entries.items():
             with self.subTest(path):
                 self.assertEqual(owner, "root/root")
