@@ -1,6 +1,5 @@
 #include "import/action_words.h"
 
-#include <array>
 #include <utility>
 
 #include "import/field_text.h"
@@ -11,7 +10,7 @@ namespace {
 using enum ActionKind;
 
 // The table: the words brokers' exports write for each kind of row.
-constexpr std::array<std::pair<std::string_view, ActionKind>, 133> table_words{{
+constexpr std::pair<std::string_view, ActionKind> table_words[] = {
     // Purchases.
     {"buy", purchase},
     {"bought", purchase},
@@ -152,7 +151,7 @@ constexpr std::array<std::pair<std::string_view, ActionKind>, 133> table_words{{
     {"uttag", not_a_trade},
     {"storting", not_a_trade},
     {"onttrekking", not_a_trade},
-}};
+};
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -191,7 +190,8 @@ std::optional<std::size_t> matched_length(std::string_view action, std::string_v
     ++a;
     ++w;
   }
-  if (a < action.size() && is_word_character(action[a]) && is_word_character(action[a - 1])) {
+  if (a > 0 && a < action.size() && is_word_character(action[a]) &&
+      is_word_character(action[a - 1])) {
     return std::nullopt;
   }
   return a;
@@ -201,6 +201,7 @@ template <typename Words>
 std::optional<ActionMatch> longest_match(std::string_view action, const Words& words) {
   std::optional<ActionMatch> best;
   for (const auto& [entry, kind] : words) {
+    if (entry.empty()) continue;
     const auto length = matched_length(action, entry);
     if (length && (!best || *length > best->length)) best = ActionMatch{kind, *length};
   }

@@ -41,6 +41,15 @@ std::string listed(const List& items, std::string_view last_joint, Shown shown) 
   return text;
 }
 
+std::string joined(const std::vector<std::string>& texts, std::string_view joint) {
+  std::string text;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) text += joint;
+    text += texts[i];
+  }
+  return text;
+}
+
 std::string quoted_fields(const std::vector<std::string>& fields) {
   return listed(fields, ", ", [](const std::string& text) { return quoted_field(text); });
 }
@@ -709,8 +718,7 @@ class Converter {
     rounding_notes_.push_back("rounded " + std::to_string(rounded.size()) + " " +
                               std::string(rounded.size() == 1 ? one : many) +
                               " to the digits the " + std::string(column) +
-                              " holds, an exact half up: " +
-                              listed(rounded, "; ", [](const std::string& text) { return text; }));
+                              " holds, an exact half up: " + joined(rounded, "; "));
   }
 
   // lotwright stops at the 101st purchase or sale of a file.

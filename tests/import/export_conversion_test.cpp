@@ -1,4 +1,5 @@
 #include "import/export_conversion.h"
+#include "import/import_problem_printing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace lotwright::importer {
-
-// Problems shown by their line and message when a test fails.
-void PrintTo(const ImportProblem& problem, std::ostream* out) {
-  *out << problem.line << ": " << problem.message;
-}
 
 namespace {
 
