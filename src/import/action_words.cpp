@@ -200,8 +200,10 @@ std::optional<std::size_t> matched_length(std::string_view action, std::string_v
 template <typename Words>
 std::optional<ActionMatch> longest_match(std::string_view action, const Words& words) {
   std::optional<ActionMatch> best;
+  const char first = lower(action.front());
   for (const auto& [entry, kind] : words) {
-    if (entry.empty()) continue;
+    // Most entries part at the first letter; a # (digits) does not.
+    if (entry.empty() || (entry.front() != '#' && lower(entry.front()) != first)) continue;
     const auto length = matched_length(action, entry);
     if (length && (!best || *length > best->length)) best = ActionMatch{kind, *length};
   }
@@ -210,13 +212,17 @@ std::optional<ActionMatch> longest_match(std::string_view action, const Words& w
 
 }  // namespace
 
-ActionTable::ActionTable(std::vector<ActionWord> added) : added_(std::move(added)) {}
+ActionTable::ActionTable(std::vector<ActionWord> added) : added_(std::move(added)) {
+  for (const auto& [words, kind] : table_words) {
+    by_first_[static_cast<unsigned char>(lower(words.front()))].emplace_back(words, kind);
+  }
+}
 
 std::optional<ActionMatch> ActionTable::match(std::string_view action) const {
   action = trimmed(action);
   if (action.empty()) return std::nullopt;
   if (auto match = longest_match(action, added_)) return match;
-  return longest_match(action, table_words);
+  return longest_match(action, by_first_[static_cast<unsigned char>(lower(action.front()))]);
 }
 
 std::string_view kind_name(ActionKind kind) {

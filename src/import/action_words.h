@@ -7,10 +7,12 @@
 // or the command line come before the table's own.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lotwright::importer {
@@ -48,6 +50,9 @@ class ActionTable {
 
  private:
   std::vector<ActionWord> added_;
+  // The table's entries by the small letter they begin with, so that an action is held
+  // against the few that could fit.
+  std::array<std::vector<std::pair<std::string_view, ActionKind>>, 256> by_first_;
 };
 
 // "purchase", "sale", "split", ...: how messages name a kind.

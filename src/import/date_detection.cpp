@@ -9,7 +9,7 @@ namespace lotwright::importer {
 namespace {
 
 std::vector<DateFormat> make_candidates() {
-  constexpr std::array<std::string_view, 20> texts{
+  constexpr std::array<std::string_view, candidate_count> texts{
       "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d",  "%Y%m%d",   "%m/%d/%Y", "%d/%m/%Y", "%m/%d/%y",
       "%d/%m/%y", "%d.%m.%Y", "%d.%m.%y",  "%d-%m-%Y", "%m-%d-%Y", "%d-%m-%y", "%d-%b-%Y",
       "%d-%b-%y", "%d %b %Y", "%b %d, %Y", "%b %d %Y", "%d/%b/%Y", "%Y-%b-%d"};
@@ -40,12 +40,19 @@ bool DateFormatFinder::reads_as_a_date(std::string_view field) {
 
 void DateFormatFinder::take(std::size_t line, std::string_view field) {
   const auto formats = candidate_date_formats();
-  std::vector<std::pair<std::size_t, CalendarDay>> readings;
+  // The candidates still standing that read the field, and the days they read: on the stack,
+  // a field at a time.
+  std::array<std::size_t, candidate_count> readers{};
+  std::array<CalendarDay, candidate_count> days{};
+  std::size_t read = 0;
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (!fits_[i]) continue;
-    if (const auto day = formats[i].read(field).day) readings.emplace_back(i, *day);
+    if (const auto day = formats[i].read(field).day) {
+      readers[read] = i;
+      days[read++] = *day;
+    }
   }
-  if (readings.empty()) {
+  if (read == 0) {
     // A date that none still standing reads leaves none standing; a field that no format
     // reads is no date.
     if (!reads_as_a_date(field)) return;
@@ -53,14 +60,17 @@ void DateFormatFinder::take(std::size_t line, std::string_view field) {
     fits_.assign(fits_.size(), false);
     return;
   }
-  std::vector<bool> read(formats.size(), false);
-  for (const auto& [i, day] : readings) read[i] = true;
-  for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (!read[i]) fits_[i] = false;
+  for (std::size_t i = 0, next = 0; i < formats.size(); ++i) {
+    if (next < read && readers[next] == i) {
+      ++next;
+    } else {
+      fits_[i] = false;
+    }
   }
-  for (const auto& [i, one] : readings) {
-    for (const auto& [j, two] : readings) {
-      if (one != two && !differ_[i][j]) differ_[i][j] = Example{line, std::string(field)};
+  for (std::size_t a = 0; a < read; ++a) {
+    for (std::size_t b = 0; b < read; ++b) {
+      auto& example = differ_[readers[a]][readers[b]];
+      if (days[a] != days[b] && !example) example = Example{line, std::string(field)};
     }
   }
 }

@@ -17,6 +17,7 @@
 
 namespace lotwright::importer {
 
+inline constexpr std::size_t candidate_count = 20;
 std::span<const DateFormat> candidate_date_formats();
 
 class DateFormatFinder {

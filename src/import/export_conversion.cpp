@@ -108,9 +108,8 @@ class Tally {
   std::vector<Entry> entries_;
 };
 
-// A trade as its row wrote it, kept until the export's signs and order are known.
-struct PendingTrade {
-  ExportTrade trade;
+// What a trade's row wrote beside the trade, kept until the export's signs and fees are known.
+struct PendingSigns {
   ExactDecimal fees;
   bool by_signs = false;
   bool shares_negative = false;
@@ -135,21 +134,25 @@ class Converter {
   Converter(const ConversionSettings& command, LayoutChoice layouts)
       : command_(command), layouts_(layouts) {}
 
-  Conversion convert(std::string_view text, bool listing_symbols) {
+  Conversion convert(std::string text, bool listing_symbols) {
     listing_ = listing_symbols;
-    if (!find_header(text)) return finish();
-    const ExportTable survey(text, header_, settings_.names, [&](std::string_view date) {
+    text_ = std::move(text);
+    if (!find_header(text_)) return finish();
+    const ExportTable survey(text_, header_, settings_.names, [&](std::string_view date) {
       return settings_.dates ? settings_.dates->read(date).day.has_value()
                              : DateFormatFinder::reads_as_a_date(date);
     });
     if (!find_formats(survey)) return finish();
-    const ExportTable table(text, header_, settings_.names, [&](std::string_view date) {
+    trades_.reserve(kept_rows_found_);
+    signs_.reserve(kept_rows_found_);
+    const ExportTable table(text_, header_, settings_.names, [&](std::string_view date) {
       return dates_.read(date).day.has_value();
     });
     const ActionTable actions(settings_.action_words);
     actions_ = &actions;
     const auto fault = table.each_row([&](const TableRow& row) { take_row(row, actions); });
     if (fault) problem(fault->line, fault->message);
+    std::string().swap(text_);  // the rows are read: the trades are all that is held
     if (listing_) return symbol_listing();
     return finish_rows();
   }
@@ -246,6 +249,7 @@ class Converter {
     // A fault of the quoting is named by the reading of the rows, after the rows before it.
     survey.each_row([&](const TableRow& row) {
       if (row.place != RowPlace::trades) return;
+      if (is_kept(row)) ++kept_rows_found_;
       if (!settings_.dates) dates.take(row.record.line, row.field(ColumnRole::date));
       if (settings_.decimal_mark) return;
       for (const ColumnRole role : number_roles) {
@@ -359,8 +363,9 @@ class Converter {
     if (auto* read = std::get_if<RowTrade>(&reading.entry)) {
       securities_.add(security_of(row), line);
       note_fee_signs(read->fee_signs, line);
-      trades_.push_back(
-          {read->trade, read->fees, read->by_signs, read->shares_negative, read->amount_negative});
+      trades_.push_back(read->trade);
+      signs_.push_back({read->fees, read->by_signs, read->shares_negative, read->amount_negative,
+                        read->amount_written});
     } else if (auto* split = std::get_if<ExportSplit>(&reading.entry)) {
       securities_.add(security_of(row), line);
       splits_.push_back(std::move(*split));
@@ -423,7 +428,12 @@ class Converter {
     if (columns_.of(ColumnRole::action)) return;
     kinds_in_column_.resize(row.record.fields.size());
     for (std::size_t i = 0; i < row.record.fields.size(); ++i) {
-      const auto match = actions_->match(row.field_at(i));
+      // Numbers and dates are no words.
+      const std::string_view field = row.field_at(i);
+      if (field.empty() || (field.front() >= '0' && field.front() <= '9') || field.front() == '-') {
+        continue;
+      }
+      const auto match = actions_->match(field);
       if (match && match->length == row.field_at(i).size() &&
           (match->kind == ActionKind::purchase || match->kind == ActionKind::sale)) {
         kinds_in_column_[i][match->kind == ActionKind::sale ? 1 : 0] = true;
@@ -497,16 +507,17 @@ class Converter {
   void resolve_signs() {
     bool signed_shares = false;
     bool sales_bring_money = true;
-    for (const PendingTrade& pending : trades_) {
+    for (const PendingSigns& pending : signs_) {
       if (!pending.by_signs || !pending.shares_negative) continue;
       signed_shares = true;
       if (pending.amount_negative && pending.amount_written) sales_bring_money = false;
     }
     // Money paid negative: every sale brings a positive amount, or the export is said to sign so.
     const bool cash_flow = settings_.cash_flow_signs || (signed_shares && sales_bring_money);
-    for (PendingTrade& pending : trades_) {
+    for (std::size_t i = 0; i < trades_.size(); ++i) {
+      const PendingSigns& pending = signs_[i];
       if (!pending.by_signs) continue;
-      ExportTrade& trade = pending.trade;
+      ExportTrade& trade = trades_[i];
       const bool amount_zero = is_zero(trade.amount) || !pending.amount_written;
       // Negative shares are a sale whatever the amount's sign.
       if (pending.shares_negative) {
@@ -553,17 +564,17 @@ class Converter {
     for (const PendingFee& pending : fees_) {
       const std::size_t index = from_the_end ? pending.trades_before : pending.trades_before - 1;
       const bool beside = from_the_end ? index < trades_.size() : pending.trades_before > 0;
-      if (!beside || trades_[index].trade.day != pending.fee.day) {
+      if (!beside || trades_[index].day != pending.fee.day) {
         problem(pending.fee.line, "the fee row stands beside no trade of its day to add it to");
         continue;
       }
-      const auto total = added(fraction_of(trades_[index].fees), fraction_of(pending.fee.fee));
+      const auto total = added(fraction_of(signs_[index].fees), fraction_of(pending.fee.fee));
       const auto exact = total ? exact_decimal_of(*total) : std::nullopt;
       if (!exact) {
         problem(pending.fee.line, "the fee is too large to add to its trade");
         continue;
       }
-      trades_[index].fees = *exact;
+      signs_[index].fees = *exact;
     }
   }
 
@@ -597,9 +608,10 @@ class Converter {
 
   // A gross amount with its fees: a purchase costs them more, a sale brings them less.
   void apply_fees() {
-    for (PendingTrade& pending : trades_) {
+    for (std::size_t i = 0; i < trades_.size(); ++i) {
+      const PendingSigns& pending = signs_[i];
       if (is_zero(pending.fees)) continue;
-      ExportTrade& trade = pending.trade;
+      ExportTrade& trade = trades_[i];
       const Fraction amount = fraction_of(trade.amount);
       const Fraction fees = fraction_of(pending.fees);
       const auto net =
@@ -621,9 +633,11 @@ class Converter {
   // and a column writes sales, the rows differ in a kind the signs do not show.
   void kinds_told_apart() {
     if (columns_.of(ColumnRole::action)) return;
-    const bool signed_number = std::any_of(trades_.begin(), trades_.end(), [](const auto& p) {
-      return p.trade.kind == TradeKind::sale || p.amount_negative;
-    });
+    bool signed_number = false;
+    for (std::size_t i = 0; i < trades_.size(); ++i) {
+      signed_number =
+          signed_number || trades_[i].kind == TradeKind::sale || signs_[i].amount_negative;
+    }
     if (signed_number) return;
     for (std::size_t i = 0; i < kinds_in_column_.size() && i < header_.fields.size(); ++i) {
       if (!kinds_in_column_[i][1]) continue;
@@ -638,11 +652,8 @@ class Converter {
   }
 
   Conversion write_trades(bool from_the_end) {
-    std::vector<ExportTrade> trades;
-    trades.reserve(trades_.size());
-    for (const PendingTrade& pending : trades_) trades.push_back(pending.trade);
-    trades_.clear();
-    trades_.shrink_to_fit();
+    std::vector<PendingSigns>().swap(signs_);
+    const std::vector<ExportTrade>& trades = trades_;
     const Restatements restatements = restate_for_splits(trades, splits_);
     problems_.insert(problems_.end(), restatements.problems.begin(), restatements.problems.end());
 
@@ -663,8 +674,10 @@ class Converter {
     std::vector<std::string> rounded_shares;
     ShareDrift drift;
     for (const std::size_t i : order) {
-      if (!restatements.of_trade[i].computable) continue;
-      TradeLine written = write_trade_line(trades[i], restatements.of_trade[i]);
+      const TradeRestatement& restatement = restatements.of_trade[i];
+      if (!restatement.computable) continue;
+      TradeLine written =
+          write_trade_line(trades[i], restatement.factor, restatements.splits_after(restatement));
       for (std::string& text : written.problems) problem(trades[i].line, std::move(text));
       if (!written.line) continue;
       file += *written.line;
@@ -756,6 +769,8 @@ class Converter {
 
   const ConversionSettings& command_;
   LayoutChoice layouts_;
+  std::string text_;
+  std::size_t kept_rows_found_ = 0;  // by the survey: at most so many trades
   bool listing_ = false;
   ConversionSettings settings_;
   FoundHeader header_;
@@ -773,7 +788,8 @@ class Converter {
   Tally other_securities_;
   std::size_t kept_rows_ = 0;
   std::optional<std::size_t> table_end_;
-  std::vector<PendingTrade> trades_;
+  std::vector<ExportTrade> trades_;
+  std::vector<PendingSigns> signs_;  // by trade
   std::vector<ExportSplit> splits_;
   std::vector<SplitLeg> legs_;
   std::vector<PendingFee> fees_;
@@ -786,14 +802,14 @@ class Converter {
 
 }  // namespace
 
-Conversion convert_export(std::string_view text, const ConversionSettings& settings,
+Conversion convert_export(std::string text, const ConversionSettings& settings,
                           LayoutChoice layouts) {
-  return Converter(settings, layouts).convert(text, false);
+  return Converter(settings, layouts).convert(std::move(text), false);
 }
 
-Conversion list_symbols(std::string_view text, const ConversionSettings& settings,
+Conversion list_symbols(std::string text, const ConversionSettings& settings,
                         LayoutChoice layouts) {
-  return Converter(settings, layouts).convert(text, true);
+  return Converter(settings, layouts).convert(std::move(text), true);
 }
 
 std::string note_report(std::string_view file_name, std::string_view note) {

@@ -30,12 +30,13 @@ struct Conversion {
   std::vector<std::string> notes;       // what the user is told, problems or not
 };
 
-Conversion convert_export(std::string_view text, const ConversionSettings& settings,
+// The text is the conversion's, given up once its rows are read.
+Conversion convert_export(std::string text, const ConversionSettings& settings,
                           LayoutChoice layouts = {});
 
 // The securities of the export with their trades, one to a line ("AVGO  2 trades"), in the
 // transaction file's place, for --list-symbols.
-Conversion list_symbols(std::string_view text, const ConversionSettings& settings,
+Conversion list_symbols(std::string text, const ConversionSettings& settings,
                         LayoutChoice layouts = {});
 
 // "lotwright-import: FILE:LINE: message" and a line feed; without ":LINE" for a problem of the

@@ -1,7 +1,54 @@
 #include "import/header_search.h"
 
+#include <unordered_set>
+
+#include "import/field_text.h"
+
 namespace lotwright::importer {
 namespace {
+
+// The names of every column that a layout or the defaults name, trimmed and in small letters,
+// so that a row can be passed over at a glance: a header holds at least two of them.
+class KnownNames {
+ public:
+  KnownNames(std::span<const ColumnNames> layouts, const ColumnNames& defaults) {
+    add(defaults);
+    for (const ColumnNames& names : layouts) add(names);
+  }
+
+  bool could_be_a_header(const std::vector<std::string_view>& fields) const {
+    std::size_t known = 0;
+    for (const std::string_view field : fields) {
+      fold(field, folded_);
+      if (names_.contains(folded_) && ++known == 2) return true;
+    }
+    return false;
+  }
+
+ private:
+  void add(const ColumnNames& names) {
+    for (const auto& role : names.accepted) {
+      for (const std::string& name : role) {
+        fold(name, folded_);
+        names_.insert(folded_);
+      }
+    }
+  }
+
+  // The text trimmed and in small letters, into a buffer kept from row to row.
+  static void fold(std::string_view text, std::string& folded) {
+    text = trimmed(text);
+    folded.assign(text.substr(0, longest_name + 1));
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+
+  // No column's name is longer; a longer field is no name, and is not copied whole.
+  static constexpr std::size_t longest_name = 200;
+  std::unordered_set<std::string> names_;
+  mutable std::string folded_;
+};
 
 std::vector<std::string> owned(const std::vector<std::string_view>& fields) {
   return {fields.begin(), fields.end()};
@@ -20,9 +67,18 @@ SeparatorSearch search_with(std::string_view text, char separator,
                             std::span<const ColumnNames> layouts, const ColumnNames& defaults,
                             std::optional<std::size_t> last_line) {
   SeparatorSearch search;
+  const KnownNames known(layouts, defaults);
   search.fault = read_csv_records(text, separator, [&](const CsvRecord& record) {
     if (last_line && record.line > *last_line) return false;
     if (record.fields.size() < 2) return true;
+    if (!known.could_be_a_header(record.fields)) {
+      // The first row of fields stands for a header that names no column at all.
+      if (!search.closest) {
+        search.closest = ClosestRow{record.line, owned(record.fields),
+                                    match_header(record.fields, defaults).missing};
+      }
+      return true;
+    }
     std::size_t most_named = 0;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
       if (!is_header_by(record.fields, layouts[i], true)) continue;

@@ -69,11 +69,9 @@ int run(const lotwright::importer::ImportRequest& request) {
     write_error(note_report(request.export_path, encoding_note(text.read_as)));
   }
   const LayoutChoice choice{layouts.layouts, request.layout.has_value()};
-  const Conversion conversion = request.list_symbols
-                                    ? list_symbols(text.text, request.settings, choice)
-                                    : convert_export(text.text, request.settings, choice);
-  text.text.clear();
-  text.text.shrink_to_fit();
+  const Conversion conversion =
+      request.list_symbols ? list_symbols(std::move(text.text), request.settings, choice)
+                           : convert_export(std::move(text.text), request.settings, choice);
   for (const std::string& note : conversion.notes) {
     write_error(note_report(request.export_path, note));
   }

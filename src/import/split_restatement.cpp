@@ -5,15 +5,6 @@
 namespace lotwright::importer {
 namespace {
 
-std::string named_splits(const std::vector<const ExportSplit*>& after) {
-  std::string text = after.size() == 1 ? "the split of line " : "the splits of lines ";
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (i > 0) text += i + 1 == after.size() ? " and " : ", ";
-    text += std::to_string(after[i]->line) + " (" + after[i]->ratio_text + ")";
-  }
-  return text;
-}
-
 // "10:1", "1:10", "3:2": new shares for old ones.
 std::string ratio_text(Fraction factor) {
   return std::to_string(factor.numerator) + ":" + std::to_string(factor.denominator);
@@ -94,6 +85,17 @@ class SplitRatios {
 
 }  // namespace
 
+std::string Restatements::splits_after(const TradeRestatement& restatement) const {
+  const std::size_t count = splits.size() - restatement.first_after;
+  if (count == 0) return {};
+  std::string text = count == 1 ? "the split of line " : "the splits of lines ";
+  for (std::size_t i = restatement.first_after; i < splits.size(); ++i) {
+    if (i > restatement.first_after) text += i + 1 == splits.size() ? " and " : ", ";
+    text += std::to_string(splits[i].first) + " (" + splits[i].second + ")";
+  }
+  return text;
+}
+
 Restatements restate_for_splits(const std::vector<ExportTrade>& trades,
                                 const std::vector<ExportSplit>& splits) {
   Restatements result;
@@ -106,14 +108,19 @@ Restatements restate_for_splits(const std::vector<ExportTrade>& trades,
   }
   const SplitRatios ratios(trades, splits, result.problems);
   const std::vector<const ExportSplit*> in_date_order = ratios.known();
+  for (const ExportSplit* split : in_date_order) {
+    result.splits.emplace_back(split->line, split->ratio_text);
+  }
 
+  result.of_trade.reserve(trades.size());
   for (const ExportTrade& trade : trades) {
     TradeRestatement restatement;
-    std::vector<const ExportSplit*> after;
-    for (const ExportSplit* split : in_date_order) {
-      if (split->day <= trade.day) continue;
-      after.push_back(split);
-      const auto factor = multiplied(restatement.factor, *split->factor);
+    // The splits after the trade's day are the last of those in date order.
+    std::size_t first = in_date_order.size();
+    while (first > 0 && trade.day < in_date_order[first - 1]->day) --first;
+    restatement.first_after = static_cast<std::uint32_t>(first);
+    for (std::size_t i = first; i < in_date_order.size(); ++i) {
+      const auto factor = multiplied(restatement.factor, *in_date_order[i]->factor);
       if (!factor) {
         result.problems.push_back(
             {trade.line,
@@ -124,8 +131,7 @@ Restatements restate_for_splits(const std::vector<ExportTrade>& trades,
       }
       restatement.factor = *factor;
     }
-    if (!after.empty()) restatement.splits = named_splits(after);
-    result.of_trade.push_back(std::move(restatement));
+    result.of_trade.push_back(restatement);
   }
   return result;
 }

@@ -16,8 +16,8 @@ std::string fit(std::string_view column, std::size_t width) {
 
 class LineWriter {
  public:
-  LineWriter(const ExportTrade& trade, const TradeRestatement& restatement)
-      : trade_(trade), restatement_(restatement) {}
+  LineWriter(const ExportTrade& trade, Fraction factor, const std::string& splits)
+      : trade_(trade), factor_(factor), splits_(splits) {}
 
   std::string amount() {
     const ExactDecimal amount = signed_value(trade_.amount);
@@ -41,7 +41,7 @@ class LineWriter {
           "exactly");
       return {};
     }
-    const auto restated = divided(*traded, restatement_.factor);
+    const auto restated = divided(*traded, factor_);
     const auto fitted = restated ? price_for_column(*restated) : std::nullopt;
     if (!fitted) {
       const auto exact = exact_decimal_of(*traded);
@@ -54,8 +54,7 @@ class LineWriter {
         column(number_text_for(*fitted, price_width, money_decimals), "price", *fitted);
     // A split's quotient is rounded as a matter of course; a price written with more digits
     // than the column holds is rounded too, and said to be.
-    if (restatement_.splits.empty() && !trade_.price_from_amount &&
-        fraction_of(*fitted) != *traded) {
+    if (splits_.empty() && !trade_.price_from_amount && fraction_of(*fitted) != *traded) {
       rounded_price = decimal_text(trade_.price) + " to " + text;
     }
     return text;
@@ -67,7 +66,7 @@ class LineWriter {
   Fraction written_shares{0, 1};
 
   std::string shares() {
-    const auto restated = multiplied(fraction_of(trade_.shares), restatement_.factor);
+    const auto restated = multiplied(fraction_of(trade_.shares), factor_);
     const auto exact = restated ? exact_decimal_of(*restated) : std::nullopt;
     const std::string traded = decimal_text(signed_value(trade_.shares));
     if (!exact) {
@@ -90,7 +89,7 @@ class LineWriter {
     written_shares = fraction_of(shares);
     if (!text) {
       // The shares do not fit; restated, the value they come to does not.
-      const std::string verb = restatement_.splits.empty() ? "do not " : "does not ";
+      const std::string verb = splits_.empty() ? "do not " : "does not ";
       problems.push_back("the shares " + traded + restated_as(restated, "come", true) + verb +
                          fit("shares", shares_width));
     }
@@ -109,7 +108,7 @@ class LineWriter {
   // the trade's sign when `with_sign`.
   std::string restated_as(const std::optional<Fraction>& restated, std::string_view verb,
                           bool with_sign) const {
-    if (restatement_.splits.empty()) return " ";
+    if (splits_.empty()) return " ";
     std::string value = "more than can be computed exactly";
     if (restated) {
       const auto exact = exact_decimal_of(*restated);
@@ -117,8 +116,7 @@ class LineWriter {
       value = exact ? decimal_text(with_sign ? signed_value(*exact) : *exact)
                     : sign + fraction_text(*restated);
     }
-    return ", restated by " + restatement_.splits + ", " + std::string(verb) + " to " + value +
-           ", which ";
+    return ", restated by " + splits_ + ", " + std::string(verb) + " to " + value + ", which ";
   }
 
   // The column's text, checked by the program's reading; empty when it has none.
@@ -133,13 +131,14 @@ class LineWriter {
   }
 
   const ExportTrade& trade_;
-  const TradeRestatement& restatement_;
+  Fraction factor_;
+  const std::string& splits_;
 };
 
 }  // namespace
 
-TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& restatement) {
-  LineWriter writer(trade, restatement);
+TradeLine write_trade_line(const ExportTrade& trade, Fraction factor, const std::string& splits) {
+  LineWriter writer(trade, factor, splits);
   const std::string amount = writer.amount();
   const std::string price = writer.price();
   const std::string shares = writer.shares();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "import/exact_fraction.h"
 #include "import/export_rows.h"
-#include "import/split_restatement.h"
 
 namespace lotwright::importer {
 
@@ -24,6 +24,8 @@ struct TradeLine {
   Fraction written_shares{0, 1};              // and as written
 };
 
-TradeLine write_trade_line(const ExportTrade& trade, const TradeRestatement& restatement);
+// `factor`: the new shares per share as traded of the splits after the trade, which
+// `splits` names ("the split of line 9 (2:1)"), empty when none follows it.
+TradeLine write_trade_line(const ExportTrade& trade, Fraction factor, const std::string& splits);
 
 }  // namespace lotwright::importer

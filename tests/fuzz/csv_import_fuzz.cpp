@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (choices & 4) settings.symbol = std::string(input.text());
   const std::string_view csv = input.rest();
 
-  const Conversion conversion = convert_export(csv, settings);
+  const Conversion conversion = convert_export(std::string(csv), settings);
   const std::size_t last_line = fuzzing::line_ends(csv) + 1;
   for (const ImportProblem& found : conversion.problems) {
     fuzzing::check(found.line <= last_line, "a problem names a line of the export");
