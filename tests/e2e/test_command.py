@@ -15,7 +15,7 @@ import unittest
 from decimal import Decimal
 
 from lotwright_run import BINARY, CRLF, IMPORT_BINARY, StreamTestCase, uncovered_sale_line
-from test_examples import EXAMPLES, IMPORT_RUN, RUNS, UNCOVERED, example
+from test_examples import EXAMPLES, IMPORT_RUNS, RUNS, UNCOVERED, example
 
 # The command line of each run of the examples: its answers as options.
 COMMANDS = {
@@ -82,15 +82,19 @@ class Command(StreamTestCase):
                 self.assertEqual(to_output.stderr, to_file.stderr.replace(summary[0], b""))
                 self.assertEqual(to_output.stdout, by_dialogue)
 
-    def test_the_example_export_imported_gives_its_report_from_the_command_too(self):
-        arguments, _, expected = IMPORT_RUN
-        self.copy_example("heron-export.csv")
-        imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        self.assertEqual((imported.returncode, imported.stderr), (0, b""))
-        completed = self.command("heron.txt", "--security", "HERON ROBOTICS", "--quiet")
-        self.assertEqual((completed.returncode, completed.stderr), (0, b""))
-        self.assertEqual(completed.stdout, example(expected))
+    def test_the_example_exports_imported_give_their_reports_from_the_command_too(self):
+        for arguments, said, keys, expected in IMPORT_RUNS:
+            with self.subTest(expected):
+                self.copy_example(arguments[2])
+                imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          timeout=30)
+                self.assertEqual((imported.returncode, imported.stderr), (0, said))
+                # The dialogue's keys end in the security's name.
+                security = keys.rstrip(b"\r").split(b"\r")[-1].decode("ascii")
+                completed = self.command(arguments[-1], "--security", security, "--quiet")
+                self.assertEqual((completed.returncode, completed.stderr), (0, b""))
+                self.assertEqual(completed.stdout, example(expected))
 
     def read_file(self, name):
         with open(os.path.join(self.directory, name), "rb") as f:

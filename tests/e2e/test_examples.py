@@ -1,7 +1,7 @@
 """The example transaction files shipped with the program: each, run with the answers its
 description gives, writes the expected report beside it byte for byte, so the examples
-never drift from what the program does. The example export goes through lotwright-import
-first, as its description says."""
+never drift from what the program does. The example exports go through lotwright-import
+first, as their description says."""
 
 import os
 import shutil
@@ -31,10 +31,20 @@ UNCOVERED = {
     "harbor-light.txt": uncovered_sale_line(b"910410", b"50"),
 }
 
-# The example export: the arguments of lotwright-import, then the keys of the run over the
-# transaction file it writes, and the expected report.
-IMPORT_RUN = (["--symbol", "HRN", "heron-export.csv", "-o", "heron.txt"],
-              b"\rheron.txt\rN\rreport.txt\rHERON ROBOTICS\r", "heron-report.txt")
+# The example exports: the arguments of lotwright-import, what it says on standard error,
+# then the keys of the run over the transaction file it writes, and the expected report.
+IMPORT_RUNS = [
+    (["--symbol", "HRN", "heron-export.csv", "-o", "heron.txt"],
+     b"lotwright-import: heron-export.csv: skipped 1 row of other securities or of none\n",
+     b"\rheron.txt\rN\rreport.txt\rHERON ROBOTICS\r", "heron-report.txt"),
+    (["--symbol", "PLVR", "plover-export.csv", "-o", "plover.txt"],
+     b"lotwright-import: plover-export.csv: read as the layout 'schwab', which the header row "
+     b"(line 2) matches\n"
+     b"lotwright-import: plover-export.csv: skipped 1 row that is not a trade: Cash Dividend 1\n"
+     b"lotwright-import: plover-export.csv: skipped 1 row of other securities or of none\n"
+     b"lotwright-import: plover-export.csv: skipped 1 row without a date, the first on line 12\n",
+     b"\rplover.txt\rN\rreport.txt\rPLOVER AVIATION\r", "plover-report.txt"),
+]
 
 # The line end of each transaction file: the older ones keep CR LF, osprey.txt is written as
 # this system's editors write, with LF alone.
@@ -87,6 +97,20 @@ HAND_CHECKED_LINES = {
         # Bought after the split and held under two months: short term, the sale's rest.
         b"180110    180305      30.000       740.00       845.00       -105.00",
         b"    Grand Total      300.000      7865.00      6330.00       1535.00",
+    ],
+    "plover-report.txt": [
+        # 100 shares at 30.00 for 3004.95 before the split that gave 150 shares to the 150
+        # held: 200 at 15.00. The two sales of 211110 happened in the order opposite to the
+        # export's rows: 150 shares first, all of that lot at 150 x 15.00 = 2250.00.
+        b"200302    211110     150.000      2995.05      2250.00        745.05",
+        # Then 100 shares at 21.00: the last 50 of the lot, the rest of its amount,
+        # 3004.95 - 2250.00 = 754.95, and 50 of the 100 that 50 at 34.00 became, at 17.00.
+        b"200302    211110      50.000      1050.00       754.95        295.05",
+        b"200915    211110      50.000      1045.05       850.00        195.05",
+        # 70 sold in 2022: the other 50 of 200915 (1704.95 - 850.00) and, held under three
+        # months, 20 of the 40 bought at 18.00, short term; the commission is in the amounts.
+        b"200915    220516      50.000      1100.00       854.95        245.05",
+        b"220301    220516      20.000       435.05       360.00         75.05",
     ],
     "osprey-report.txt": [
         # Bought 991215, sold 001215: on the anniversary, exactly 12 months across 2000, not
@@ -149,17 +173,18 @@ class Examples(StreamTestCase):
                 self.assertEqual(run.returncode, 0, run.stdout)
                 self.assertEqual(run.read("REPORT.TXT"), example(expected))
 
-    def test_the_example_export_imports_and_writes_its_expected_report(self):
-        arguments, keys, expected = IMPORT_RUN
-        shutil.copy(os.path.join(EXAMPLES, "heron-export.csv"), self.directory)
-        imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        self.assertEqual((imported.returncode, imported.stderr),
-                         (0, b"lotwright-import: heron-export.csv: skipped 1 row of other "
-                             b"securities or of none\n"))
-        run = self.run_program(keys)
-        self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertEqual(run.read("REPORT.TXT"), example(expected))
+    def test_each_example_export_imports_and_writes_its_expected_report(self):
+        for arguments, said, keys, expected in IMPORT_RUNS:
+            with self.subTest(expected):
+                self.use_fresh_directory()
+                shutil.copy(os.path.join(EXAMPLES, arguments[2]), self.directory)
+                imported = subprocess.run([IMPORT_BINARY, *arguments], cwd=self.directory,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          timeout=30)
+                self.assertEqual((imported.returncode, imported.stderr), (0, said))
+                run = self.run_program(keys)
+                self.assertEqual(run.returncode, 0, run.stdout)
+                self.assertEqual(run.read("REPORT.TXT"), example(expected))
 
     def test_the_expected_reports_hold_the_lines_worked_out_by_hand(self):
         for expected, lines in HAND_CHECKED_LINES.items():
@@ -171,13 +196,17 @@ class Examples(StreamTestCase):
     def test_the_description_of_the_examples_shows_each_run(self):
         with open(os.path.join(EXAMPLES, "README.md"), encoding="utf-8") as f:
             description = f.read()
-        arguments, keys, expected = IMPORT_RUN
-        for _, keys, expected in RUNS + [(None, keys, expected)]:
+        imported = [(None, keys, expected) for _, _, keys, expected in IMPORT_RUNS]
+        for _, keys, expected in RUNS + imported:
             typed = keys.decode("ascii").replace("\r", "\\r").replace("\n", "\\n")
             with self.subTest(expected):
                 self.assertIn(f"printf '{typed}' | lotwright > /dev/null", description)
                 self.assertIn(f"`{expected}`", description)
-        self.assertIn("lotwright-import " + " ".join(arguments), description)
+        for arguments, said, _, _ in IMPORT_RUNS:
+            with self.subTest(arguments[2]):
+                self.assertIn("lotwright-import " + " ".join(arguments), description)
+                for line in said.decode("ascii").splitlines():
+                    self.assertIn("    " + line, description)
 
     def test_transaction_lines_keep_their_line_ends(self):
         self.assertEqual(sorted(LINE_ENDS), sorted({run[0] for run in RUNS}))
