@@ -153,10 +153,6 @@ constexpr std::pair<std::string_view, ActionKind> table_words[] = {
     {"onttrekking", not_a_trade},
 };
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool is_word_character(char c) {
   const auto code = static_cast<unsigned char>(c);
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || code >= 0x80;
@@ -186,7 +182,7 @@ std::optional<std::size_t> matched_length(std::string_view action, std::string_v
       while (w < words.size() && is_blank(words[w])) ++w;
       continue;
     }
-    if (a >= action.size() || lower(action[a]) != lower(words[w])) return std::nullopt;
+    if (a >= action.size() || lower_ascii(action[a]) != lower_ascii(words[w])) return std::nullopt;
     ++a;
     ++w;
   }
@@ -200,10 +196,10 @@ std::optional<std::size_t> matched_length(std::string_view action, std::string_v
 template <typename Words>
 std::optional<ActionMatch> longest_match(std::string_view action, const Words& words) {
   std::optional<ActionMatch> best;
-  const char first = lower(action.front());
+  const char first = lower_ascii(action.front());
   for (const auto& [entry, kind] : words) {
     // Most entries part at the first letter; a # (digits) does not.
-    if (entry.empty() || (entry.front() != '#' && lower(entry.front()) != first)) continue;
+    if (entry.empty() || (entry.front() != '#' && lower_ascii(entry.front()) != first)) continue;
     const auto length = matched_length(action, entry);
     if (length && (!best || *length > best->length)) best = ActionMatch{kind, *length};
   }
@@ -214,7 +210,7 @@ std::optional<ActionMatch> longest_match(std::string_view action, const Words& w
 
 ActionTable::ActionTable(std::vector<ActionWord> added) : added_(std::move(added)) {
   for (const auto& [words, kind] : table_words) {
-    by_first_[static_cast<unsigned char>(lower(words.front()))].emplace_back(words, kind);
+    by_first_[static_cast<unsigned char>(lower_ascii(words.front()))].emplace_back(words, kind);
   }
 }
 
@@ -222,7 +218,7 @@ std::optional<ActionMatch> ActionTable::match(std::string_view action) const {
   action = trimmed(action);
   if (action.empty()) return std::nullopt;
   if (auto match = longest_match(action, added_)) return match;
-  return longest_match(action, by_first_[static_cast<unsigned char>(lower(action.front()))]);
+  return longest_match(action, by_first_[static_cast<unsigned char>(lower_ascii(action.front()))]);
 }
 
 std::string_view kind_name(ActionKind kind) {

@@ -39,9 +39,7 @@ class KnownNames {
   static void fold(std::string_view text, std::string& folded) {
     text = trimmed(text);
     folded.assign(text.substr(0, longest_name + 1));
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : folded) c = lower_ascii(c);
   }
 
   // No column's name is longer; a longer field is no name, and is not copied whole.

@@ -4,14 +4,6 @@
 #include "support/command/command_text.h"
 
 namespace lotwright::importer {
-namespace {
-
-bool is_utf8_continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-}  // namespace
-
 std::string shown_field(std::string_view field) {
   field = trimmed(field);
   std::size_t end = 0;

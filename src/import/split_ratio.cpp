@@ -16,15 +16,11 @@ struct Terms {
   std::optional<std::string_view> old_shares;
 };
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Where `joint` stands in `text`, letters in any case.
 std::size_t find_joint(std::string_view text, std::string_view joint) {
   for (std::size_t i = 0; i + joint.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < joint.size() && lower(text[i + k]) == joint[k]) ++k;
+    while (k < joint.size() && lower_ascii(text[i + k]) == joint[k]) ++k;
     if (k == joint.size()) return i;
   }
   return std::string_view::npos;

@@ -5,10 +5,6 @@
 namespace lotwright::importer {
 namespace {
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Whether `text` is written as `pattern`, * as any text, letters in any case.
 bool globbed(std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return text.empty();
@@ -18,7 +14,7 @@ bool globbed(std::string_view text, std::string_view pattern) {
     }
     return false;
   }
-  return !text.empty() && lower(text.front()) == lower(pattern.front()) &&
+  return !text.empty() && lower_ascii(text.front()) == lower_ascii(pattern.front()) &&
          globbed(text.substr(1), pattern.substr(1));
 }
 

@@ -1,14 +1,12 @@
 #include "import/transaction_columns.h"
 
+#include "import/field_text.h"
+
 namespace lotwright::importer {
 namespace {
 
 std::string right_aligned(std::string_view text, std::size_t width) {
   return std::string(width - text.size(), ' ') + std::string(text);
-}
-
-bool is_utf8_continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // The most decimals a price column could hold: a whole part of one digit and the point.
