@@ -52,6 +52,7 @@ std::optional<Fraction> multiplied(Fraction a, Fraction b) {
 }
 
 std::optional<Fraction> divided(Fraction a, Fraction b) {
+  if (b.numerator == 0) return std::nullopt;
   return multiplied(a, Fraction{b.denominator, b.numerator});
 }
 

@@ -24,8 +24,8 @@ Fraction make_fraction(std::uint64_t numerator, std::uint64_t denominator);
 // The size of `value`: its coefficient over 10^scale.
 Fraction fraction_of(const ExactDecimal& value);
 
-// Exact product and quotient; nothing when a term would need more than 64 bits. The divisor
-// of `divided` is not 0.
+// Exact product and quotient; nothing when a term would need more than 64 bits, or for a
+// quotient by 0.
 std::optional<Fraction> multiplied(Fraction a, Fraction b);
 std::optional<Fraction> divided(Fraction a, Fraction b);
 // Exact sum, and difference of a and a smaller b; nothing when a term would need more than 64

@@ -587,7 +587,7 @@ class Converter {
         if (used[k] || !legs_[k].opens || legs_[k].day != legs_[i].day) continue;
         used[i] = used[k] = true;
         const auto factor = divided(fraction_of(legs_[k].shares), fraction_of(legs_[i].shares));
-        if (!factor || is_zero(legs_[i].shares)) {
+        if (!factor || factor->numerator == 0) {
           problem(legs_[i].line, "the split's old and new shares give no ratio");
           break;
         }

@@ -236,6 +236,10 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
                            " buys, but the shares " + quoted(row.field(ColumnRole::shares)) +
                            " are negative");
   }
+  if (shares && is_zero(*shares)) {
+    row.problems.push_back("the shares " + quoted(row.field(ColumnRole::shares)) +
+                           " are none: a trade buys or sells shares");
+  }
   if (row.problems.empty() && price && amount_written) {
     check_price_against_amount(row, *price, *shares, *amount);
   }

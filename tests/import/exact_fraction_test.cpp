@@ -22,6 +22,8 @@ TEST(ExactFractionTest, ProductsAndQuotientsAreExactInLowestTerms) {
   EXPECT_EQ(fraction_of(make_decimal(false, 2512, 1)), (Fraction{1256, 5}));
   EXPECT_EQ(multiplied({3, 2}, {2, 1}), (Fraction{3, 1}));
   EXPECT_EQ(divided({25, 1}, {3, 2}), (Fraction{50, 3}));
+  // Nothing is a quotient by 0, which would be a fraction of denominator 0.
+  EXPECT_EQ(divided({25, 1}, {0, 1}), std::nullopt);
   // Cancelled crosswise before multiplying, so a large pair whose product is small works.
   EXPECT_EQ(multiplied({most, 3}, {3, most}), (Fraction{1, 1}));
   EXPECT_EQ(multiplied({most, 1}, {2, 1}), std::nullopt);

@@ -330,7 +330,7 @@ std::vector<BadCase> bad_cases() {
                 "2024-01-05,Buy,0.1,0.01,0.001\n"
                 "2024-01-06,Buy,1000,0.001,1\n"
                 "2024-01-07,Sell,0.004,250,1\n"
-                "2024-01-08,Buy,0,0,0\n",
+                "2024-01-08,Buy,0.001,0,0\n",
        {},
        {{2, "the amount -1234567.89 does not fit the 10 characters of the amount column"},
         {3, "the shares -123456789 do not fit the 9 characters of the shares column"},
@@ -340,7 +340,7 @@ std::vector<BadCase> bad_cases() {
         {7, "the shares -0.004 are less than 0.005 in size" + leaves_out},
         {8, "the amount 0.00 is less than 0.005 in size" + leaves_out},
         {8, "the price 0.00 is less than 0.005 in size" + leaves_out},
-        {8, "the shares 0 are less than 0.005 in size" + leaves_out}}},
+        {8, "the shares 0.001 are less than 0.005 in size" + leaves_out}}},
       {"a restated price too small for the program",
        header + "2024-01-02,Buy,10,0.04,0.40\n2024-01-03,Split,10:1,,\n",
        {},

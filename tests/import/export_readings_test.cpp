@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/export_conversion.h"
@@ -139,6 +140,28 @@ TEST(ExportReadingsTest, ASplitOfTwoRowsIsItsNewSharesOverItsOld) {
                 .problems,
             (std::vector<ImportProblem>{
                 {3, "the split's new shares have no old shares beside them on their day"}}));
+  // No shares on either side is no ratio, and nothing is restated by it.
+  for (const char* legs : {"2022-08-25 06:00,Stock split close,2.2,887,1951.40\n"
+                           "2022-08-25 06:00,Stock split open,0,295.67,1951.40\n",
+                           "2022-08-25 06:00,Stock split close,0,887,1951.40\n"
+                           "2022-08-25 06:00,Stock split open,6.6,295.67,1951.40\n"}) {
+    EXPECT_EQ(
+        convert_export(header + "2022-03-01 15:00,Market buy,2.2,870,1914\n" + legs, {}).problems,
+        (std::vector<ImportProblem>{{3, "the split's old and new shares give no ratio"}}))
+        << legs;
+  }
+}
+
+// A trade of no shares has no price, and a price from its amount would divide by 0.
+TEST(ExportReadingsTest, ATradeOfNoSharesIsAProblem) {
+  for (const char* header : {"Date,Action,Shares,Amount\n", "Date,Action,Shares,Price,Amount\n"}) {
+    const bool priced = std::string_view(header).find("Price") != std::string_view::npos;
+    const std::string rows = priced ? "2024-01-02,Buy,0.00,5,0\n" : "2024-01-02,Buy,0.00,50\n";
+    EXPECT_EQ(convert_export(header + rows, {}).problems,
+              (std::vector<ImportProblem>{
+                  {2, "the shares '0.00' are none: a trade buys or sells shares"}}))
+        << header;
+  }
 }
 
 TEST(ExportReadingsTest, AReverseSplitThatGivesSharesTellsNoRatio) {
