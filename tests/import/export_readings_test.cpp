@@ -103,21 +103,20 @@ TEST(ExportReadingsTest, FeesApartFromTheAmountAreAddedToItsCost) {
 TEST(ExportReadingsTest, AFeeRowIsTheCommissionOfTheTradeBesideIt) {
   const ConversionSettings fee_rows = command("--fee-row Trading Fee");
   const std::string header = "Time,Type,Quantity,Price,Amount\n";
-  EXPECT_EQ(lines_of(convert_export(header + "2023-03-21 13:37:29.383,Buy Trade,40,11.08,-443.20\n"
-                                             "2023-03-21 13:37:29.384,Trading Fee,,,-1.5\n"
-                                             "2023-09-12 09:15:00.100,Sell Trade,40,12.45,498\n"
-                                             "2023-09-12 09:15:00.101,Trading Fee,,,-1.5\n",
-                                    fee_rows)),
-            (std::vector<std::string>{line("230321", "444.70", "11.08", "40"),
-                                      line("230912", "-496.50", "12.45", "-40")}));
-  // Newest first, the trade is the row after its fee.
-  EXPECT_EQ(lines_of(convert_export(header + "2023-09-12 09:15:00.101,Trading Fee,,,-1.5\n"
-                                             "2023-09-12 09:15:00.100,Sell Trade,40,12.45,498\n"
-                                             "2023-03-21 13:37:29.384,Trading Fee,,,-1.5\n"
-                                             "2023-03-21 13:37:29.383,Buy Trade,40,11.08,-443.20\n",
-                                    fee_rows)),
-            (std::vector<std::string>{line("230321", "444.70", "11.08", "40"),
-                                      line("230912", "-496.50", "12.45", "-40")}));
+  // Oldest first, the trade is the row before its fee; newest first, the row after it.
+  for (const char* rows : {"2023-03-21 13:37:29.383,Buy Trade,40,11.08,-443.20\n"
+                           "2023-03-21 13:37:29.384,Trading Fee,,,-1.5\n"
+                           "2023-09-12 09:15:00.100,Sell Trade,40,12.45,498\n"
+                           "2023-09-12 09:15:00.101,Trading Fee,,,-1.5\n",
+                           "2023-09-12 09:15:00.101,Trading Fee,,,-1.5\n"
+                           "2023-09-12 09:15:00.100,Sell Trade,40,12.45,498\n"
+                           "2023-03-21 13:37:29.384,Trading Fee,,,-1.5\n"
+                           "2023-03-21 13:37:29.383,Buy Trade,40,11.08,-443.20\n"}) {
+    EXPECT_EQ(lines_of(convert_export(header + rows, fee_rows)),
+              (std::vector<std::string>{line("230321", "444.70", "11.08", "40"),
+                                        line("230912", "-496.50", "12.45", "-40")}))
+        << rows;
+  }
   EXPECT_EQ(convert_export(header + "2023-03-20 10:00:00,Trading Fee,,,-1.5\n"
                                     "2023-03-21 13:37:29,Buy Trade,40,11.08,-443.20\n",
                            fee_rows)
