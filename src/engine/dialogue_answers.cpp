@@ -1,7 +1,7 @@
 #include "engine/dialogue_answers.h"
 
 #include "engine/transactions.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright {
 

@@ -4,7 +4,7 @@
 
 #include "engine/dialogue_conventions.h"
 #include "support/console/value_answers.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright {
 

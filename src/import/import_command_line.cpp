@@ -1,7 +1,7 @@
 #include "import/import_command_line.h"
 
+#include "command/command_text.h"
 #include "import/settings_options.h"
-#include "support/command/command_text.h"
 
 namespace lotwright::importer {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "support/numbers/number_text.h"
 #include "support/numbers/thresholds.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright::importer {
 namespace {

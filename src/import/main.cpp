@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "host/posix_file_replacement.h"
-#include "host/write_signals.h"
+#include "host/files/posix_file_replacement.h"
+#include "host/process/write_signals.h"
 #include "import/export_conversion.h"
 #include "import/export_files.h"
 #include "import/import_command_line.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "command/command_text.h"
 #include "import/field_text.h"
 #include "import/symbol_match.h"
-#include "support/command/command_text.h"
 
 namespace lotwright::importer {
 namespace {

@@ -1,7 +1,7 @@
 #include "import/shown_field.h"
 
+#include "command/command_text.h"
 #include "import/field_text.h"
-#include "support/command/command_text.h"
 
 namespace lotwright::importer {
 std::string shown_field(std::string_view field) {

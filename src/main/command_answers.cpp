@@ -1,8 +1,8 @@
 #include "main/command_answers.h"
 
+#include "command/command_text.h"
 #include "support/channels/upper_case.h"
-#include "support/command/command_text.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright {
 

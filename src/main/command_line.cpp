@@ -1,10 +1,10 @@
 #include "main/command_line.h"
 
+#include "command/command_text.h"
+#include "command/option_reader.h"
 #include "engine/year_selection.h"
-#include "support/command/command_text.h"
-#include "support/command/option_reader.h"
 #include "support/console/value_answers.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

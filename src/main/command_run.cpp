@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/command_text.h"
 #include "engine/gain_rows_csv.h"
 #include "engine/transaction_reading.h"
 #include "engine/uncovered_sale.h"
@@ -13,10 +14,9 @@
 #include "main/run_state.h"
 #include "support/channels/file_channels.h"
 #include "support/channels/line_taker.h"
-#include "support/command/command_text.h"
 #include "support/format/plain_number.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

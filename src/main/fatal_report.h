@@ -5,7 +5,7 @@
 #include "host/terminal.h"
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "command/project_version.h"
 #include "engine/dialogue_answers.h"
 #include "engine/dialogue_conventions.h"
 #include "engine/report_writer.h"
@@ -14,9 +15,8 @@
 #include "main/gains_run.h"
 #include "main/run_state.h"
 #include "main/standard_error_line.h"
-#include "support/command/project_version.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

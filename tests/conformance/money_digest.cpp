@@ -34,7 +34,7 @@
 #include "support/numbers/number_text.h"
 #include "support/numbers/powers_of_ten.h"
 #include "support/numbers/rounding.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 // The build whose long double is the plain double checks that it really is.
 #if defined(LOTWRIGHT_LONG_DOUBLE_IS_DOUBLE)

@@ -28,9 +28,9 @@ class ManualPage(RenderedPageChecks, unittest.TestCase):
     def test_every_failure_of_the_program_is_listed_with_its_number(self):
         # The numbers stand in the enum of run_failure.h, the messages in the table of
         # run_failure.cpp, keyed by the enum.
-        with open(os.path.join(SOURCE, "src", "support", "run_failure.h"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE, "src", "support", "run", "run_failure.h"), encoding="utf-8") as f:
             numbers = dict(re.findall(r"^  (\w+) = (\d+),$", f.read(), re.M))
-        with open(os.path.join(SOURCE, "src", "support", "run_failure.cpp"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE, "src", "support", "run", "run_failure.cpp"), encoding="utf-8") as f:
             messages = re.findall(r'\{FailureNumber::(\w+), "([^"]+)"\}', f.read())
         self.assertGreater(len(messages), 20)
         self.assertEqual(sorted(name for name, _ in messages), sorted(numbers))

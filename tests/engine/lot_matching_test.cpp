@@ -17,7 +17,7 @@
 #include "engine_test_support.h"
 #include "support/numbers/rounding.h"
 #include "support/numbers/thresholds.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {

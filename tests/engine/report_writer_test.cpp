@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/report_bench.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

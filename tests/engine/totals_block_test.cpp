@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

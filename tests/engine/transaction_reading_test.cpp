@@ -8,7 +8,7 @@
 
 #include "engine_test_support.h"
 #include "support/numbers/thresholds.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

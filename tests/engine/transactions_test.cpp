@@ -9,8 +9,8 @@
 #include "engine/dialogue_answers.h"
 #include "engine/transaction_reading.h"
 #include "engine_test_support.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

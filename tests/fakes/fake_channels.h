@@ -10,7 +10,7 @@
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
 #include "support/channels/text_channels.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright::testing {
 

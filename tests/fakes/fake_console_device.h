@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "support/channels/console_device.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright::testing {
 

@@ -17,7 +17,7 @@
 #include "support/format/template_formatter.h"
 #include "support/format/template_scan.h"
 #include "support/numbers/number_text.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright::fuzzing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace lotwright::fuzzing {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fakes/fake_terminal.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace lotwright::fuzzing {
 

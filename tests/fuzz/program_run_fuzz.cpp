@@ -21,7 +21,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/key_script.h"
 #include "main/program_driver.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright::fuzzing {
 namespace {

@@ -35,8 +35,8 @@
 #include "support/console/console.h"
 #include "support/numbers/number_text.h"
 #include "support/numbers/thresholds.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright::fuzzing {
 namespace {

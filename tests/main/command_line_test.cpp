@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/command/project_version.h"
+#include "command/project_version.h"
 
 namespace lotwright {
 namespace {

@@ -10,7 +10,7 @@
 #include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/recording_terminal.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright {
 namespace {

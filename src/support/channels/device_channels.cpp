@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/channels/line_reader.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "support/channels/host_failures.h"
 #include "support/channels/line_reader.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "support/channels/upper_case.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

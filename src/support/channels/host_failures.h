@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/host_error.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

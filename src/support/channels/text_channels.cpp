@@ -11,7 +11,7 @@
 #include "support/channels/file_channels.h"
 #include "support/channels/file_names.h"
 #include "support/channels/printer_channel.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -8,8 +8,8 @@
 #include "support/console/answer_view.h"
 #include "support/console/line_editor.h"
 #include "support/console/screen_model.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

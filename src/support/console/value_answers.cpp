@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "support/numbers/number_text.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -8,7 +8,7 @@
 #include "support/format/digit_text.h"
 #include "support/numbers/extended_float.h"
 #include "support/numbers/uint128.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

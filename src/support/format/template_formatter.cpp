@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "support/format/numeric_field.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

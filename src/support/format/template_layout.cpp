@@ -1,6 +1,6 @@
 #include "support/format/template_layout.h"
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

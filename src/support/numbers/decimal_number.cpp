@@ -7,7 +7,7 @@
 #include "support/numbers/decimal_scan.h"
 #include "support/numbers/extended_float.h"
 #include "support/numbers/powers_of_ten.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

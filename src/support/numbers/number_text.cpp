@@ -6,7 +6,7 @@
 #include "support/numbers/decimal_number.h"
 #include "support/numbers/prefixed_number.h"
 #include "support/numbers/short_decimal.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

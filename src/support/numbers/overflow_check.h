@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "fakes/fake_console_device.h"
 #include "fakes/fake_file_system.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fakes/fake_channels.h"
-#include "support/program_end.h"
+#include "support/run/program_end.h"
 
 namespace lotwright {
 namespace {

@@ -12,8 +12,8 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/recording_terminal.h"
-#include "support/program_end.h"
-#include "support/run_failure.h"
+#include "support/run/program_end.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -10,7 +10,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "field_values.h"
 #include "support/format/numeric_field.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {

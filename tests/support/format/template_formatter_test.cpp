@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {

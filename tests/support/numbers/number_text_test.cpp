@@ -15,7 +15,7 @@
 #include <string>
 
 #include "support/numbers/decimal_number.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {

@@ -12,7 +12,7 @@
 
 #include "support/numbers/decimal_number.h"
 #include "support/numbers/number_text.h"
-#include "support/run_failure.h"
+#include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {
