@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "host/files/system_errors.h"
 #include "host/process/own_descriptors.h"
 #include "host/process/write_signals.h"
 
@@ -31,31 +32,6 @@ struct PosixPrinters::Connection {
 namespace {
 
 constexpr int no_descriptor = -1;
-
-// A printer device's errno. The printer drivers report paper out as "no space".
-HostError printer_error_of(int error) {
-  switch (error) {
-    case ENOSPC:
-      return HostError::out_of_paper;
-    case EAGAIN:
-    case ETIMEDOUT:
-      return HostError::not_ready;
-    case EBUSY:
-      return HostError::locked;
-    case EACCES:
-    case EPERM:
-    case EBADF:
-    case EINVAL:
-      return HostError::access_refused;
-    case EROFS:
-      return HostError::write_protected;
-    case ENXIO:
-    case ENODEV:
-      return HostError::unit_unknown;
-    default:
-      return HostError::device_error;
-  }
-}
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -162,6 +138,61 @@ void kill_and_reap(pid_t child) {
   }
 }
 
+// Reads what the pipe `fd` of a program's output holds into `output`: while the program
+// runs, one block, waiting for it until the next look at the program (`look_interval`, or
+// the deadline when that is nearer); once it has ended, all the pipe holds, without a
+// wait. False once the pipe has ended (every writer gone).
+bool read_output(int fd, bool program_ended, std::chrono::steady_clock::time_point deadline,
+                 std::chrono::milliseconds look_interval, std::string& output) {
+  for (;;) {
+    const int wait = program_ended ? 0
+                                   : std::min(milliseconds_until(deadline),
+                                              static_cast<int>(look_interval.count()));
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, wait);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return true;
+    char block[4096];
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    output.append(block, static_cast<std::size_t>(got));
+    if (!program_ended) return true;
+  }
+}
+
+// Sleeps until the next look at a program: `look_interval`, or to the deadline when that
+// is nearer.
+void pause_before_look(std::chrono::steady_clock::time_point deadline,
+                       std::chrono::milliseconds look_interval) {
+  const auto pause =
+      std::min(std::chrono::milliseconds{milliseconds_until(deadline)}, look_interval);
+  const timespec interval{0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
+  ::nanosleep(&interval, nullptr);
+}
+
+// Waits for `child` to end, by looks at it ever further apart, reading its output (the
+// pipe `output_fd`) into `output` meanwhile; past `deadline` it is killed and reaped. Once
+// the output has ended, the looks are paced by a sleep instead of the wait for output.
+ChildOutcome wait_for_program(pid_t child, int output_fd,
+                              std::chrono::steady_clock::time_point deadline, std::string& output) {
+  auto look_interval = std::chrono::milliseconds{1};
+  bool output_open = true;
+  for (;;) {
+    const ChildLook look = look_at(child);
+    if (output_open) {
+      output_open = read_output(output_fd, look.ended, deadline, look_interval, output);
+    }
+    if (look.ended) return look.succeeded ? ChildOutcome::succeeded : ChildOutcome::failed;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill_and_reap(child);
+      return ChildOutcome::timed_out;
+    }
+    if (!output_open) pause_before_look(deadline, look_interval);
+    look_interval = std::min(look_interval * 2, longest_look_interval);
+  }
+}
+
 // Runs a program of the print system to its end, for at most `limit`: its standard input
 // from `input` (/dev/null when no_descriptor), its standard output collected. Past the
 // limit it is killed and reaped. Its output is read while it runs, so that a long report
@@ -174,54 +205,11 @@ ChildRun run_print_program(std::vector<std::string> arguments, int input,
   if (::pipe2(ends, O_CLOEXEC) != 0) return run;
   const auto child = start_program(std::move(arguments), input, ends[1]);
   ::close(ends[1]);
-  if (!child) {
-    ::close(ends[0]);
-    return run;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  auto look_interval = std::chrono::milliseconds{1};
-  bool output_open = true;
-  ChildLook look;
-  for (;;) {
-    look = look_at(*child);
-    const bool ended = look.ended;
-    // Take what the output holds; while the program runs, wait for more until the next
-    // look at it.
-    while (output_open) {
-      const int wait =
-          ended ? 0
-                : std::min(milliseconds_until(deadline), static_cast<int>(look_interval.count()));
-      pollfd ready{ends[0], POLLIN, 0};
-      const int polled = ::poll(&ready, 1, wait);
-      if (polled < 0 && errno == EINTR) continue;
-      if (polled <= 0) break;
-      char block[4096];
-      const ssize_t got = ::read(ends[0], block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        output_open = false;
-        break;
-      }
-      run.output.append(block, static_cast<std::size_t>(got));
-      if (!ended) break;
-    }
-    if (ended) break;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill_and_reap(*child);
-      ::close(ends[0]);
-      run.outcome = ChildOutcome::timed_out;
-      return run;
-    }
-    if (!output_open) {
-      const auto pause =
-          std::min(std::chrono::milliseconds{milliseconds_until(deadline)}, look_interval);
-      const timespec interval{0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
-      ::nanosleep(&interval, nullptr);
-    }
-    look_interval = std::min(look_interval * 2, longest_look_interval);
+  if (child) {
+    run.outcome =
+        wait_for_program(*child, ends[0], std::chrono::steady_clock::now() + limit, run.output);
   }
   ::close(ends[0]);
-  run.outcome = look.succeeded ? ChildOutcome::succeeded : ChildOutcome::failed;
   return run;
 }
 

@@ -72,4 +72,8 @@ HostError transfer_error_of(int error, bool device) {
   }
 }
 
+HostError printer_error_of(int error) {
+  return error == ENOSPC ? HostError::out_of_paper : transfer_error_of(error, true);
+}
+
 }  // namespace lotwright::host

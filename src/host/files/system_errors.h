@@ -14,5 +14,8 @@ HostError open_error_of(int error);
 // Errors of a read or a write on an open handle. On a device "would block" means not
 // ready; on a disk file only a lock can make it.
 HostError transfer_error_of(int error, bool device);
+// Errors of a printer device, opened or written: those of a transfer on a device, but that
+// the printer drivers report paper out as "no space".
+HostError printer_error_of(int error);
 
 }  // namespace lotwright::host
