@@ -215,61 +215,88 @@ bool PosixTerminal::take_signal_requests() {
 }
 
 InputEvent PosixTerminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
-  while (true) {
-    if (input_is_regular_file_ && !(keys_.empty() && input_ended_)) {
-      // A file is always ready to be read, so a wait would return at once and tell only
-      // what the handlers' requests tell without it. They are taken before each key, read
-      // ahead or not.
+  if (input_is_regular_file_) return read_key_of_file();
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (timeout) deadline = std::chrono::steady_clock::now() + *timeout;
+  for (;;) {
+    if (const auto taken = take_key()) return *taken;
+    if (const auto event = wait_for_input(deadline)) return *event;
+  }
+}
+
+InputEvent PosixTerminal::read_key_of_file() {
+  for (;;) {
+    // A file is always ready to be read, so a wait would return at once and tell only
+    // what the handlers' requests tell without it. They are taken before each key, read
+    // ahead or not.
+    if (!(keys_.empty() && input_ended_)) {
       if (take_wake_requests()) return {InputStatus::interrupted, {}};
       if (keys_.empty()) read_input();
     }
-    if (!keys_.empty()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
-      last_key_was_carriage_return_ = key == Key::of_character('\r');
-      return {InputStatus::key, key};
-    }
-    if (input_ended_) return {InputStatus::end_of_input, {}};
-    if (input_is_regular_file_) continue;  // an interrupted read
-
-    const Clock::time_point now = Clock::now();
-    int wait = -1;
-    if (decoder_.holds_partial_sequence()) {
-      // The rest of a sequence is waited for even past the caller's timeout: a key is
-      // arriving. Once the wait is over, bytes that came while the caller was busy with
-      // earlier keys are still looked at (a wait of 0) before the held ones are decided.
-      wait = wait_ms(sequence_deadline_, now);
-    } else if (timeout) {
-      wait = wait_ms(deadline, now);
-    }
-
-    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_read_fd_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, wait);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      input_ended_ = true;  // the input cannot be waited on: nothing will ever come
-      continue;
-    }
-    if (ready == 0) {
-      if (decoder_.holds_partial_sequence()) {
-        if (Clock::now() >= sequence_deadline_) {
-          decoder_.finish_sequence(new_keys_);
-          keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
-          new_keys_.clear();
-        }
-      } else if (timeout && Clock::now() >= deadline) {
-        return {InputStatus::timed_out, {}};
-      }
-      continue;
-    }
-    if ((fds[1].revents & POLLIN) != 0) {
-      drain_wake_pipe();
-      if (take_wake_requests()) return {InputStatus::interrupted, {}};
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
+    // Nothing taken yet: the read was interrupted.
+    if (const auto taken = take_key()) return *taken;
   }
+}
+
+std::optional<InputEvent> PosixTerminal::take_key() {
+  if (!keys_.empty()) {
+    const Key key = keys_.front();
+    keys_.pop_front();
+    last_key_was_carriage_return_ = key == Key::of_character('\r');
+    return InputEvent{InputStatus::key, key};
+  }
+  if (input_ended_) return InputEvent{InputStatus::end_of_input, {}};
+  return std::nullopt;
+}
+
+std::optional<InputEvent> PosixTerminal::wait_for_input(
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  int wait = -1;
+  if (decoder_.holds_partial_sequence()) {
+    // The rest of a sequence is waited for even past the caller's timeout: a key is
+    // arriving. Once the wait is over, bytes that came while the caller was busy with
+    // earlier keys are still looked at (a wait of 0) before the held ones are decided.
+    wait = wait_ms(sequence_deadline_, now);
+  } else if (deadline) {
+    wait = wait_ms(*deadline, now);
+  }
+
+  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_read_fd_, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, wait);
+  if (ready < 0) {
+    // An input that cannot be waited on: nothing will ever come.
+    if (errno != EINTR) input_ended_ = true;
+    return std::nullopt;
+  }
+  if (ready == 0) return after_quiet_wait(deadline);
+  if ((fds[1].revents & POLLIN) != 0) {
+    drain_wake_pipe();
+    if (take_wake_requests()) return InputEvent{InputStatus::interrupted, {}};
+  }
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) read_input();
+  return std::nullopt;
+}
+
+std::optional<InputEvent> PosixTerminal::after_quiet_wait(
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  if (decoder_.holds_partial_sequence()) {
+    if (now >= sequence_deadline_) decide_held_sequence();
+  } else if (deadline && now >= *deadline) {
+    return InputEvent{InputStatus::timed_out, {}};
+  }
+  return std::nullopt;
+}
+
+void PosixTerminal::decide_held_sequence() {
+  decoder_.finish_sequence(new_keys_);
+  take_decoded_keys();
+}
+
+void PosixTerminal::take_decoded_keys() {
+  keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
+  new_keys_.clear();
 }
 
 DeviceWaitOutcome PosixTerminal::wait_for_device(int fd, short events,
@@ -349,9 +376,7 @@ void PosixTerminal::read_input() {
   if (count <= 0) {
     // The end of a redirected input, or a terminal that hung up: whatever was held is
     // decided now, and every later read ends at once.
-    decoder_.finish_sequence(new_keys_);
-    keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
-    new_keys_.clear();
+    decide_held_sequence();
     input_ended_ = true;
     return;
   }
@@ -365,8 +390,7 @@ void PosixTerminal::take_input(std::string_view bytes) {
     return;
   }
   decoder_.feed(bytes, new_keys_);
-  keys_.insert(keys_.end(), new_keys_.begin(), new_keys_.end());
-  new_keys_.clear();
+  take_decoded_keys();
   if (decoder_.holds_partial_sequence()) {
     sequence_deadline_ = std::chrono::steady_clock::now() + sequence_wait;
   }

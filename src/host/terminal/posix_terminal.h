@@ -71,6 +71,24 @@ class PosixTerminal : public Terminal, public DeviceWait {
   // The wake-up's news: the screen drawn again when a resize or a return from a stop asks
   // for it; true when a break came.
   bool take_wake_requests();
+  // read_key from an input file, which never waits.
+  InputEvent read_key_of_file();
+  // The next key decoded, or the end of the input once every key is taken; none while the
+  // input may still give keys.
+  std::optional<InputEvent> take_key();
+  // One wait for the input or a wake-up, until `deadline` (none: as long as it takes), or
+  // while a sequence is arriving until the time for its rest is over; what came is read.
+  // An event when the wait ends the read: a break, or the deadline passed.
+  std::optional<InputEvent> wait_for_input(
+      std::optional<std::chrono::steady_clock::time_point> deadline);
+  // A wait that ended without input or wake-up: a sequence whose time is over is decided
+  // as it stands; the timeout, when there is no sequence to wait for.
+  std::optional<InputEvent> after_quiet_wait(
+      std::optional<std::chrono::steady_clock::time_point> deadline);
+  // The decoder's partial sequence taken as the keys it stands for.
+  void decide_held_sequence();
+  // The decoder's output moved to the keys waiting.
+  void take_decoded_keys();
   // One read of the input, its bytes taken as keys; its end ends the input.
   void read_input();
   // Takes the next byte of a redirected input when it is an LF, looking without taking
