@@ -775,23 +775,30 @@ TEST(PosixTerminalTest, StandardErrorWaitsUntilTheTerminalIsGivenBack) {
   EXPECT_EQ(pty.read(at_exit.size()), at_exit);
 }
 
-TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
-  Pty pty;
-  const termios before = settings_of(pty.slave());
-  const ScreenFrame frame = sample_frame(1);
-  const pid_t pid = spawn([&] {
-    // A process group of its own, with its parent outside it, so that it can be stopped.
-    ::setpgid(0, 0);
+// A program that shows `frame` on the terminal and stops itself (SIGTSTP) from `group`, a
+// process group that `enter_group` makes; once it runs again it checks that its keyboard is
+// in raw mode (else it exits with 2) and waits once, which redraws the screen (3: the wait
+// did not time out).
+pid_t spawn_stopping_itself(Pty& pty, const ScreenFrame& frame, void (*enter_group)()) {
+  return spawn([&] {
+    enter_group();
     PosixTerminal terminal(pty.slave(), pty.slave());
     terminal.show(frame);
     ::raise(SIGTSTP);
-    // Continued: raw mode again, and the next wait redraws the screen.
     termios settings{};
     ::tcgetattr(pty.slave(), &settings);
     if ((settings.c_lflag & ICANON) != 0) return 2;
     if (terminal.read_key(milliseconds(0)).status != InputStatus::timed_out) return 3;
     return 0;
   });
+}
+
+TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
+  Pty pty;
+  const termios before = settings_of(pty.slave());
+  const ScreenFrame frame = sample_frame(1);
+  // A process group of its own, with its parent outside it, so that it can be stopped.
+  const pid_t pid = spawn_stopping_itself(pty, frame, [] { ::setpgid(0, 0); });
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
   ASSERT_TRUE(WIFSTOPPED(status));
@@ -811,19 +818,9 @@ TEST(PosixTerminalTest, AStopRestoresTheTerminalAndContinuingRedraws) {
 TEST(PosixTerminalTest, AStopThatNeverComesGivesRawModeAndTheScreenBack) {
   Pty pty;
   const ScreenFrame frame = sample_frame(1);
-  const pid_t pid = spawn([&] {
-    // A session of its own: the process group has no parent in its session, so the
-    // system discards the stop and no SIGCONT comes.
-    ::setsid();
-    PosixTerminal terminal(pty.slave(), pty.slave());
-    terminal.show(frame);
-    ::raise(SIGTSTP);
-    termios settings{};
-    ::tcgetattr(pty.slave(), &settings);
-    if ((settings.c_lflag & ICANON) != 0) return 2;
-    if (terminal.read_key(milliseconds(0)).status != InputStatus::timed_out) return 3;
-    return 0;
-  });
+  // A session of its own: the process group has no parent in its session, so the system
+  // discards the stop and no SIGCONT comes.
+  const pid_t pid = spawn_stopping_itself(pty, frame, [] { ::setsid(); });
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "the process was stopped";
