@@ -1,7 +1,7 @@
 // How a signal that ends the program ends it, whichever handler lets it: the terminal is
-// restored (the ending hook, which the terminal in use registers: ending_hook.h) and the
-// temporary files are removed, then the signal is raised again with its
-// default action, so that whoever waits for the program sees it end by that signal. The
+// restored (by the ending hook, which the terminal in use registers: ending_hook.h) and
+// the temporary files are removed, then the signal is raised again with its default
+// action, so that whoever waits for the program sees it end by that signal. The
 // handlers of the terminal and of the write signals end the program this way; for the
 // signals that nobody handles, a handler that does only this stands in while temporary
 // files are being written.

@@ -137,8 +137,10 @@ class PosixTerminal : public Terminal, public DeviceWait {
 
 // Restores the terminal as the PosixTerminal alive found it: termios settings, the full
 // scrolling region, the default cursor shape, the cursor visible. Safe more than once and
-// from anywhere (async-signal-safe), for instance as the program's terminate handler:
-//   std::set_terminate([] { lotwright::host::restore_terminal(); std::abort(); });
+// from anywhere (async-signal-safe). The ends that skip the terminal's destruction restore
+// it all the same: an exit through the handler the first terminal registers with atexit,
+// a signal, memory run out or an exception nothing catches through the ending hook
+// (host/process/ending_hook.h).
 void restore_terminal() noexcept;
 
 }  // namespace lotwright::host

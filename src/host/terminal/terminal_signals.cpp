@@ -39,9 +39,10 @@ SignalState state;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal handlers");
 
-// The signals that end the program restore the terminal on the way (signal_endings.h);
-// SIGPIPE and SIGXFSZ end it in the same way from the handler that tells them apart from
-// those of a reported write (write_signals.h).
+// The signals that end the program restore the terminal on the way
+// (host/process/signal_endings.h); SIGPIPE and SIGXFSZ end it in the same way from the
+// handler that tells them apart from those of a reported write
+// (host/process/write_signals.h).
 using signal_endings::crash_signals;
 using signal_endings::ending_signals;
 static_assert(1 + ending_signals.size() + crash_signals.size() + 3 <=
