@@ -233,8 +233,8 @@ InputEvent PosixTerminal::read_key_of_file() {
       if (take_wake_requests()) return {InputStatus::interrupted, {}};
       if (keys_.empty()) read_input();
     }
-    // Nothing taken yet: the read was interrupted.
     if (const auto taken = take_key()) return *taken;
+    // No key and no end: the read was interrupted, and is made again.
   }
 }
 
