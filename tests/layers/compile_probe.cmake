@@ -1,6 +1,7 @@
 # Compiles a source that includes HEADER alone, with the include paths listed in PATHS, and
 # checks the outcome against EXPECTED: "reached" (it compiles) or "refused" (the header is
-# "No such file or directory" to that library).
+# missing to that library: "No such file or directory" in GCC's words, "file not found" in
+# clang's).
 file(WRITE ${PROBE} "#include \"${HEADER}\"\n")
 file(STRINGS ${PATHS} paths)
 set(flags "")
@@ -17,8 +18,8 @@ elseif(result EQUAL 0)
   message(FATAL_ERROR "${HEADER} should be refused, but it compiles")
 else()
   string(FIND "${errors}" "${HEADER}" named)
-  string(FIND "${errors}" "No such file or directory" missing)
-  if(named EQUAL -1 OR missing EQUAL -1)
+  string(REGEX MATCH "No such file or directory|file not found" missing "${errors}")
+  if(named EQUAL -1 OR NOT missing)
     message(FATAL_ERROR "${HEADER} fails for another reason than being out of reach:\n${errors}")
   endif()
 endif()
