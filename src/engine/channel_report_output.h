@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/report_output.h"
-#include "engine/report_writer.h"
+#include "engine/report_settings.h"
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
 

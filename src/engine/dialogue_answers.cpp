@@ -1,6 +1,9 @@
 #include "engine/dialogue_answers.h"
 
-#include "engine/transactions.h"
+#include "engine/report_writer.h"
+#include "engine/transaction_dialogue.h"
+#include "engine/transaction_lists.h"
+#include "engine/year_selection.h"
 #include "support/run/program_end.h"
 
 namespace lotwright {

@@ -24,13 +24,14 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 // YYMMDD as YYYY-MM-DD.
-void append_iso_date(std::string& out, std::string_view date) {
-  out += century_of(date) == 2000 ? "20" : "19";
-  out += date.substr(0, 2);
+void append_iso_date(std::string& out, const TradeDate& date) {
+  out += date.century() == 2000 ? "20" : "19";
+  const std::string_view text = date.text();
+  out += text.substr(0, 2);
   out += '-';
-  out += date.substr(2, 2);
+  out += text.substr(2, 2);
   out += '-';
-  out += date.substr(4, 2);
+  out += text.substr(4, 2);
 }
 
 void append_rows(std::string& out, std::string_view term, std::string_view security_name,

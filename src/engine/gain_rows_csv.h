@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/lot_matching.h"
-#include "engine/year_selection.h"
+#include "engine/gain_tables.h"
 
 namespace lotwright {
 

@@ -48,11 +48,11 @@ std::vector<UncoveredSale> match_lots(TransactionLists& lists, TermTable& short_
   std::size_t parts_of = purchases.size();
   DateParts bought;
   for (Liquidation& sale : lists.liquidations) {
-    const DateParts sold = date_parts(sale.date);
+    const DateParts sold = sale.date.parts();
     for (std::size_t p = first_open; p < purchases.size(); ++p) {
       PurchaseLot& lot = purchases[p];
       if (p != parts_of) {
-        bought = date_parts(lot.date);
+        bought = lot.date.parts();
         parts_of = p;
       }
 

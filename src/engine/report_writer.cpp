@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/date_text.h"
 #include "engine/dialogue_conventions.h"
 #include "engine/totals_block.h"
+#include "engine/trade_date.h"
 #include "support/channels/upper_case.h"
 #include "support/console/value_answers.h"
 #include "support/format/column_line.h"
@@ -56,8 +56,8 @@ std::string ask_until_given(Console& console, int row, std::string_view prompt) 
 }
 
 // The year of a sale date, which groups the rows under the year totals.
-std::string_view year_of(const DateText& sold) {
-  return sold.view().substr(0, 2);
+std::string_view year_of(const TradeDate& sold) {
+  return sold.text().substr(0, 2);
 }
 
 // One report run over its output, across both tables: the grouping state of the table
@@ -85,7 +85,8 @@ class ReportRun {
     // The grouping starts from the first reported row, so that a range that begins past
     // row 1 opens with no subtotal for a date outside it.
     const bool has_rows = range.first >= 1 && range.last >= range.first;
-    last_sold_ = has_rows ? table.rows[static_cast<std::size_t>(range.first - 1)].sold : "";
+    last_sold_ =
+        has_rows ? table.rows[static_cast<std::size_t>(range.first - 1)].sold : TradeDate();
 
     for (int number = range.first; number <= range.last; ++number) {
       const GainRow& row = table.rows[static_cast<std::size_t>(number - 1)];
@@ -131,7 +132,7 @@ class ReportRun {
     const TotalsBlock printed = subtotal_.rounded();
     page_check();
     output_.write_line(total_rule);
-    write_totals(subtotal_line_, last_sold_.view(), printed);
+    write_totals(subtotal_line_, last_sold_.text(), printed);
     output_.write_line(spacer);
     subtotal_ = TotalsBlock{};
     count_lines(3);
@@ -192,7 +193,7 @@ class ReportRun {
   std::int16_t line_counter_;
   bool page_started_ = false;
   std::string page_header_;
-  DateText last_sold_;  // its first two characters are the year of the rows
+  TradeDate last_sold_;  // its first two characters are the year of the rows
   TotalsBlock subtotal_;
   TotalsBlock year_;
   TotalsBlock grand_;

@@ -4,30 +4,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/lot_matching.h"
+#include "engine/gain_tables.h"
 #include "engine/report_output.h"
+#include "engine/report_settings.h"
 #include "engine/totals_block.h"
-#include "engine/year_selection.h"
 #include "support/channels/text_channels.h"
 #include "support/console/console.h"
 
 namespace lotwright {
-
-// The channel on which the report goes; ask_destination opens it.
-inline constexpr int report_channel = 2;
-
-enum class DestinationKind { file, screen, printer };
-
-struct ReportSettings {
-  std::string destination;  // upper-cased
-  DestinationKind kind = DestinationKind::file;
-  std::int16_t page_length = 32000;
-  std::string security_name;
-};
 
 // Asks for the destination at row 7, upper-cases it, sets the kind and page length from its
 // leading characters and opens it on channel 2. A failure of the open is not caught.

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/report_output.h"
-#include "engine/report_writer.h"
-#include "engine/transactions.h"
-#include "engine/year_selection.h"
+#include "engine/report_settings.h"
+#include "engine/transaction_lists.h"
+#include "engine/year_limit.h"
 
 namespace lotwright {
 

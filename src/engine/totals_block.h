@@ -3,7 +3,7 @@
 // rounded, shares to thousandths and money to the cent.
 #pragma once
 
-#include "engine/lot_matching.h"
+#include "engine/gain_tables.h"
 
 namespace lotwright {
 

@@ -25,14 +25,14 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
 
   // A date that names no day cannot be ordered or held: an ignored one is dropped before
   // it could decide the order of the next line.
-  if (!is_calendar_date(line.date)) {
+  if (!line.date.is_calendar_date()) {
     on_fault_(text, "Date is not a calendar date");
     return LineOutcome::dropped;
   }
 
   // Dates compare by century, then as text by character codes. The line's date is the last
   // one from here on, whether it is in order or not.
-  const std::uint64_t date = date_order_key(line.date);
+  const std::uint64_t date = line.date.order_key();
   const bool before_the_last = date < last_date_;
   last_date_ = date;
   if (before_the_last) {

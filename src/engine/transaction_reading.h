@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "engine/run_answers.h"
-#include "engine/trade_date.h"
-#include "engine/transactions.h"
+#include "engine/transaction_lists.h"
 #include "support/channels/line_taker.h"
 
 namespace lotwright {
@@ -44,10 +43,10 @@ class TransactionReading {
   TransactionLists& lists_;
   ListLimits limits_;
   TransactionFaultHandler on_fault_;
-  // The date_order_key of the last line that reached the date-order check, ignored lines
-  // included, so that the next line is compared with it; a line whose date is no calendar
-  // date never reaches it. It starts as "000000" of the 1900s: below 710101 and 000101.
-  std::uint64_t last_date_ = six_character_key("000000");
+  // The order key of the date of the last line that reached the date-order check, ignored
+  // lines included, so that the next line is compared with it; a line whose date is no
+  // calendar date never reaches it. It starts below the key of every calendar date.
+  std::uint64_t last_date_ = 0;
 };
 
 // The reading stage: every line handed to it, in the file's order, goes through the rules

@@ -25,7 +25,7 @@ std::string shares_text(double shares) {
 }  // namespace
 
 std::string describe_uncovered_sale(const UncoveredSale& sale) {
-  return "the sale of " + std::string(sale.sold.view()) + " sells " + shares_text(sale.shares) +
+  return "the sale of " + std::string(sale.sold.text()) + " sells " + shares_text(sale.shares) +
          " more shares than are held; they are in no row of the report";
 }
 

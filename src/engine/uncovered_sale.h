@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/date_text.h"
+#include "engine/trade_date.h"
 
 namespace lotwright {
 
 struct UncoveredSale {
-  DateText sold;
+  TradeDate sold;
   double shares = 0.0;  // the shares no purchase covered, positive
 };
 

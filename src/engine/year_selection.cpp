@@ -1,5 +1,9 @@
 #include "engine/year_selection.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "engine/dialogue_conventions.h"
 #include "support/console/value_answers.h"
 
@@ -31,15 +35,6 @@ YearLimit ask_year_limit(Console& console) {
   }
 }
 
-std::optional<std::int16_t> year_of_answer(std::int16_t answer) {
-  constexpr int last_year_of_2000s = 70;
-  if (answer < 0) return std::nullopt;
-  if (answer <= last_year_of_2000s) return static_cast<std::int16_t>(answer + 100);
-  const int year = answer > 1900 ? answer - 1900 : answer;
-  if (year <= last_year_of_2000s) return std::nullopt;
-  return static_cast<std::int16_t>(year);
-}
-
 RowRange select_year_range(const TermTable& table, const YearLimit& limit) {
   const int count = static_cast<int>(table.rows.size());
   RowRange range{1, count};
@@ -47,7 +42,7 @@ RowRange select_year_range(const TermTable& table, const YearLimit& limit) {
 
   // Rows are in the order of their sale dates, so the chosen year is one run of rows; the
   // years of the dates run on across 1999-2000 (99, 100, 101).
-  const auto year_of = [&table](int row) { return date_parts(table.rows[row - 1].sold).year; };
+  const auto year_of = [&table](int row) { return table.rows[row - 1].sold.parts().year; };
   range.first = 0;
   for (int row = 1; row <= range.last; ++row) {
     if (year_of(row) == limit.year) {

@@ -2,7 +2,7 @@
 
 #include "command/command_text.h"
 #include "command/option_reader.h"
-#include "engine/year_selection.h"
+#include "engine/year_limit.h"
 #include "support/console/value_answers.h"
 #include "support/run/run_failure.h"
 

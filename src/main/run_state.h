@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/lot_matching.h"
-#include "engine/report_writer.h"
-#include "engine/transactions.h"
+#include "engine/gain_tables.h"
+#include "engine/report_settings.h"
+#include "engine/transaction_lists.h"
 #include "engine/uncovered_sale.h"
-#include "engine/year_selection.h"
+#include "engine/year_limit.h"
 
 namespace lotwright {
 

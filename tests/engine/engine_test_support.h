@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/transactions.h"
+#include "engine/transaction_dialogue.h"
 #include "fakes/fake_channels.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_speaker.h"

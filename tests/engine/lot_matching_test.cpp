@@ -378,9 +378,9 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         remaining -= row->purchase_amount;
         sum += row->purchase_amount;
       }
-      EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date.view();
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "purchase " << read.purchases[p].date.text();
       EXPECT_EQ(bits(round2(sum)), bits(round2(read.purchases[p].amount)))
-          << "purchase " << read.purchases[p].date.view();
+          << "purchase " << read.purchases[p].date.text();
     }
     for (std::size_t s = 0; s < read.liquidations.size(); ++s) {
       if (!(lists.liquidations[s].shares < share_threshold)) continue;
@@ -391,9 +391,9 @@ TEST(MatchLots, PiecesAddUpToWhatWasBoughtAndSold) {
         remaining -= row->sales_amount;
         sum += row->sales_amount;
       }
-      EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date.view();
+      EXPECT_EQ(bits(remaining), bits(0.0)) << "sale " << read.liquidations[s].date.text();
       EXPECT_EQ(bits(round2(sum)), bits(round2(read.liquidations[s].amount)))
-          << "sale " << read.liquidations[s].date.view();
+          << "sale " << read.liquidations[s].date.text();
     }
   }
   // The files must have exercised what the properties speak of.

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/report_bench.h"
+#include "engine/report_rig.h"
 #include "support/run/run_failure.h"
 
 namespace lotwright {
 namespace {
 
-using testing::ReportBench;
+using testing::ReportRig;
 using testing::screen_row;
 using testing::screens_showing;
 
@@ -80,9 +80,9 @@ const TermTable example_short{{row("860910", "870301", 20, 160.00, 120.00)}};
 const TermTable example_long{{row("860115", "870301", 100, 800.00, 500.00)}};
 
 TEST(ReportWriter, WritesTheWorkedExampleToADiskFileByteForByte) {
-  ReportBench bench;
-  bench.ask("report.txt\r", "ACME\r");
-  bench.write(example_short, all_of(example_short), example_long, all_of(example_long));
+  ReportRig rig;
+  rig.ask("report.txt\r", "ACME\r");
+  rig.write(example_short, all_of(example_short), example_long, all_of(example_long));
 
   const Lines expected = {
       "-------------------Short Term Capital Gains for ACME-------------------",
@@ -117,9 +117,9 @@ TEST(ReportWriter, WritesTheWorkedExampleToADiskFileByteForByte) {
       " ",
   };
   ASSERT_EQ(expected.size(), 30u);
-  EXPECT_EQ(bench.files.contents_of(report_file), with_crlf(expected));
-  EXPECT_EQ(bench.settings.destination, "REPORT.TXT");
-  EXPECT_EQ(bench.settings.security_name, "ACME");
+  EXPECT_EQ(rig.files.contents_of(report_file), with_crlf(expected));
+  EXPECT_EQ(rig.settings.destination, "REPORT.TXT");
+  EXPECT_EQ(rig.settings.security_name, "ACME");
 }
 
 TEST(ReportWriter, ClassifiesTheDestinationByItsLeadingCharactersOnly) {
@@ -147,42 +147,42 @@ TEST(ReportWriter, ClassifiesTheDestinationByItsLeadingCharactersOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ReportBench bench;
-    bench.terminal.type(c.keys);
-    ask_destination(bench.console, bench.channels, bench.settings);
-    EXPECT_EQ(bench.settings.destination, c.destination);
-    EXPECT_EQ(bench.settings.kind, c.kind);
-    EXPECT_EQ(bench.settings.page_length, c.page_length);
+    ReportRig rig;
+    rig.terminal.type(c.keys);
+    ask_destination(rig.console, rig.channels, rig.settings);
+    EXPECT_EQ(rig.settings.destination, c.destination);
+    EXPECT_EQ(rig.settings.kind, c.kind);
+    EXPECT_EQ(rig.settings.page_length, c.page_length);
     if (c.disk_file) {
-      EXPECT_EQ(bench.files.contents_of(*c.disk_file), "");
+      EXPECT_EQ(rig.files.contents_of(*c.disk_file), "");
     } else {
-      EXPECT_EQ(bench.files.creations, 0);
+      EXPECT_EQ(rig.files.creations, 0);
     }
-    EXPECT_EQ(bench.printers.printer(1).open, c.reaches_printer_1);
+    EXPECT_EQ(rig.printers.printer(1).open, c.reaches_printer_1);
   }
 }
 
 TEST(ReportWriter, EmptyAnswersSoundTheWarningToneAndAreAskedAgain) {
-  ReportBench bench;
-  bench.ask("\r\rreport.txt\r", "\rACME\r");
+  ReportRig rig;
+  rig.ask("\r\rreport.txt\r", "\rACME\r");
 
-  ASSERT_EQ(bench.speaker.tones.size(), 3u);
-  for (const auto& tone : bench.speaker.tones) {
+  ASSERT_EQ(rig.speaker.tones.size(), 3u);
+  for (const auto& tone : rig.speaker.tones) {
     EXPECT_EQ(tone.frequency_hz, 440);
     EXPECT_EQ(tone.duration, std::chrono::milliseconds{275}) << "5 clock ticks";
   }
-  const auto& screen = bench.console.screen();
+  const auto& screen = rig.console.screen();
   EXPECT_EQ(screen_row(screen, 7), "Please enter output file spec : report.txt");
   EXPECT_EQ(screen_row(screen, 8), "Please enter name of security : ACME");
   EXPECT_EQ(screen_row(screen, 9), "");
-  EXPECT_EQ(bench.settings.destination, "REPORT.TXT");
-  EXPECT_EQ(bench.settings.security_name, "ACME");
+  EXPECT_EQ(rig.settings.destination, "REPORT.TXT");
+  EXPECT_EQ(rig.settings.security_name, "ACME");
 }
 
 TEST(ReportWriter, AQuotedSecurityNameKeepsItsComma) {
-  ReportBench bench;
-  bench.ask("report.txt\r", "\"Acme, Inc.\"\r");
-  EXPECT_EQ(bench.settings.security_name, "Acme, Inc.");
+  ReportRig rig;
+  rig.ask("report.txt\r", "\"Acme, Inc.\"\r");
+  EXPECT_EQ(rig.settings.security_name, "Acme, Inc.");
 }
 
 TEST(ReportWriter, WritesNothingToAFileWhenNoRowIsReported) {
@@ -199,36 +199,36 @@ TEST(ReportWriter, WritesNothingToAFileWhenNoRowIsReported) {
       {example_short, {0, 1}, empty, all_of(empty)},  // limited, nothing short-term
   };
   for (const Case& c : cases) {
-    ReportBench bench;
-    bench.ask("report.txt\r", "ACME\r");
-    bench.write(c.short_term, c.short_range, c.long_term, c.long_range);
-    EXPECT_EQ(bench.files.contents_of(report_file), "");
+    ReportRig rig;
+    rig.ask("report.txt\r", "ACME\r");
+    rig.write(c.short_term, c.short_range, c.long_term, c.long_range);
+    EXPECT_EQ(rig.files.contents_of(report_file), "");
   }
 }
 
 TEST(ReportWriter, NoRowsOnTheScreenOnlyClearsIt) {
-  ReportBench bench;
-  bench.ask("scrn:\r", "ACME\r");
+  ReportRig rig;
+  rig.ask("scrn:\r", "ACME\r");
   const TermTable empty;
-  bench.write(empty, all_of(empty), empty, all_of(empty));
+  rig.write(empty, all_of(empty), empty, all_of(empty));
 
   // No pause was asked for (the script holds no further key) and the screen is blank.
-  EXPECT_TRUE(is_cleared(bench.console.screen()));
-  EXPECT_TRUE(screens_showing(bench.terminal, "Press ENTER to continue?").empty());
+  EXPECT_TRUE(is_cleared(rig.console.screen()));
+  EXPECT_TRUE(screens_showing(rig.terminal, "Press ENTER to continue?").empty());
 }
 
 TEST(ReportWriter, NoRowsOnAPrinterStillAsksToSetTheForm) {
-  ReportBench bench;
-  bench.ask("lpt1:\r", "ACME\r");
-  bench.terminal.type("\r");
+  ReportRig rig;
+  rig.ask("lpt1:\r", "ACME\r");
+  rig.terminal.type("\r");
   const TermTable empty;
-  bench.write(empty, all_of(empty), empty, all_of(empty));
+  rig.write(empty, all_of(empty), empty, all_of(empty));
 
-  const auto& screen = bench.console.screen();
+  const auto& screen = rig.console.screen();
   EXPECT_EQ(screen_row(screen, 9), "Ready LPT1: and set form to top of page");
   EXPECT_EQ(screen_row(screen, 10), "Press ENTER when ready?");
-  EXPECT_EQ(bench.printers.printer(1).printed, "");
-  EXPECT_TRUE(bench.terminal.events.empty());  // the Enter was taken
+  EXPECT_EQ(rig.printers.printer(1).printed, "");
+  EXPECT_TRUE(rig.terminal.events.empty());  // the Enter was taken
 }
 
 TEST(ReportWriter, GroupsRowsBySaleDateAndSaleYear) {
@@ -276,11 +276,11 @@ TEST(ReportWriter, GroupsRowsBySaleDateAndSaleYear) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReportBench bench;
-    bench.ask("report.txt\r", "ACME\r");
+    ReportRig rig;
+    rig.ask("report.txt\r", "ACME\r");
     const TermTable empty;
-    bench.write(c.table, all_of(c.table), empty, all_of(empty));
-    EXPECT_EQ(bench.files.contents_of(report_file),
+    rig.write(c.table, all_of(c.table), empty, all_of(empty));
+    EXPECT_EQ(rig.files.contents_of(report_file),
               with_crlf(joined({header_block(short_acme), c.body})));
   }
 }
@@ -291,12 +291,12 @@ TEST(ReportWriter, AYearLimitedRangeStartsItsGroupsAtItsOwnFirstRow) {
       {row("850301", "860301", 7, 70.00, 35.00), row("860115", "870105", 10, 100.00, 50.00),
        row("860210", "870105", 5, 60.00, 30.00), row("860301", "870210", 2, 25.00, 10.00),
        row("870301", "880101", 3, 33.00, 11.00)}};
-  ReportBench bench;
-  bench.ask("report.txt\r", "ACME\r");
-  bench.write(table, {2, 4}, table, {0, 5});
+  ReportRig rig;
+  rig.ask("report.txt\r", "ACME\r");
+  rig.write(table, {2, 4}, table, {0, 5});
 
   // No subtotal or year total for 86, and nothing of 88.
-  EXPECT_EQ(bench.files.contents_of(report_file),
+  EXPECT_EQ(rig.files.contents_of(report_file),
             with_crlf(joined({
                 header_block(short_acme),
                 {"860115    870105      10.000       100.00        50.00         50.00",
@@ -313,12 +313,12 @@ TEST(ReportWriter, AGainOfSubtractionNoisePrintsAsMinusZeroButTotalsRoundIt) {
   // 0.30 - (0.10 + 0.20) is about -5.6e-17: the detail shows the stored gain, the totals
   // show it rounded to the cent.
   const TermTable table{{row("860115", "870105", 1, 0.30, 0.10 + 0.20)}};
-  ReportBench bench;
-  bench.ask("report.txt\r", "ACME\r");
+  ReportRig rig;
+  rig.ask("report.txt\r", "ACME\r");
   const TermTable empty;
-  bench.write(table, all_of(table), empty, all_of(empty));
+  rig.write(table, all_of(table), empty, all_of(empty));
 
-  EXPECT_EQ(bench.files.contents_of(report_file),
+  EXPECT_EQ(rig.files.contents_of(report_file),
             with_crlf(joined({
                 header_block(short_acme),
                 {"860115    870105       1.000         0.30         0.30         -0.00"},
@@ -349,11 +349,11 @@ TEST(ReportWriter, ATitleTooLongForHyphensStandsAloneAndTheReportGoesOn) {
   // 44 characters: the short-term title has 73 (no hyphens), the long-term one 72 (0).
   const std::string name = "International Consolidated Holdings Company.";
   ASSERT_EQ(name.size(), 44u);
-  ReportBench bench;
-  bench.ask("report.txt\r", name + "\r");
-  bench.write(example_short, all_of(example_short), example_long, all_of(example_long));
+  ReportRig rig;
+  rig.ask("report.txt\r", name + "\r");
+  rig.write(example_short, all_of(example_short), example_long, all_of(example_long));
 
-  const auto contents = bench.files.contents_of(report_file);
+  const auto contents = rig.files.contents_of(report_file);
   ASSERT_TRUE(contents.has_value());
   const std::string short_title = "Short Term Capital Gains for " + name;
   const std::string long_title = "Long Term Capital Gains for " + name;
@@ -380,27 +380,27 @@ TEST(ReportWriter, ADestinationThatCannotBeOpenedFailsBeforeAnyLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ReportBench bench;
-    bench.printers.printer(3).present = false;
-    bench.files.add_file("/home/user/trades.txt", "860115\r\n");
-    bench.channels.open_channel("trades.txt", 1, ChannelMode::input);
-    const int creations = bench.files.creations;
-    bench.terminal.type(c.keys);
+    ReportRig rig;
+    rig.printers.printer(3).present = false;
+    rig.files.add_file("/home/user/trades.txt", "860115\r\n");
+    rig.channels.open_channel("trades.txt", 1, ChannelMode::input);
+    const int creations = rig.files.creations;
+    rig.terminal.type(c.keys);
 
     std::string message;
     try {
-      ask_destination(bench.console, bench.channels, bench.settings);
+      ask_destination(rig.console, rig.channels, rig.settings);
     } catch (const RunFailure& failure) {
       message = failure.message();
     }
     EXPECT_EQ(message, c.message);
-    EXPECT_EQ(bench.files.creations, creations);
-    EXPECT_EQ(bench.files.contents_of("/home/user/trades.txt"), "860115\r\n");
-    EXPECT_EQ(bench.printers.printer(3).printed, "");
+    EXPECT_EQ(rig.files.creations, creations);
+    EXPECT_EQ(rig.files.contents_of("/home/user/trades.txt"), "860115\r\n");
+    EXPECT_EQ(rig.printers.printer(3).printed, "");
     // Channel 2 stayed free: nothing can be written to it.
     message.clear();
     try {
-      bench.channels.write_line(2, "x");
+      rig.channels.write_line(2, "x");
     } catch (const RunFailure& failure) {
       message = failure.message();
     }
@@ -413,13 +413,13 @@ TEST(ReportWriter, PausesTheScreenBeforeThe21stDetailLine) {
   for (int i = 0; i < 21; ++i) table.rows.push_back(row("860601", "870105", 1, 2.00, 1.00));
   const std::string detail = "860601    870105       1.000         2.00         1.00          1.00";
 
-  ReportBench bench;
-  bench.ask("scrn:\r", "ACME\r");
-  bench.terminal.type("\r\r");  // one Enter for each pause
+  ReportRig rig;
+  rig.ask("scrn:\r", "ACME\r");
+  rig.terminal.type("\r\r");  // one Enter for each pause
   const TermTable empty;
-  bench.write(table, all_of(table), empty, all_of(empty));
+  rig.write(table, all_of(table), empty, all_of(empty));
 
-  const auto pauses = screens_showing(bench.terminal, "Press ENTER to continue?");
+  const auto pauses = screens_showing(rig.terminal, "Press ENTER to continue?");
   ASSERT_EQ(pauses.size(), 2u);
 
   // The first page: its header block and 20 detail lines, of which the last 22 rows above
@@ -451,8 +451,8 @@ TEST(ReportWriter, PausesTheScreenBeforeThe21stDetailLine) {
   }
 
   // After the last pause the screen is cleared once more.
-  EXPECT_TRUE(is_cleared(bench.console.screen()));
-  EXPECT_TRUE(bench.terminal.events.empty());
+  EXPECT_TRUE(is_cleared(rig.console.screen()));
+  EXPECT_TRUE(rig.terminal.events.empty());
 }
 
 TEST(ReportWriter, OnATerminalTheConsolePagesShowAsTheScreensPages) {
@@ -461,23 +461,23 @@ TEST(ReportWriter, OnATerminalTheConsolePagesShowAsTheScreensPages) {
   const TermTable empty;
   std::vector<std::vector<host::ScreenFrame>> pages;
   for (const std::string destination : {"scrn:\r", "cons:\r"}) {
-    ReportBench bench;
-    bench.ask(destination, "ACME\r");
-    bench.terminal.type("\r\r");
-    bench.write(table, all_of(table), empty, all_of(empty));
-    pages.push_back(screens_showing(bench.terminal, "Press ENTER to continue?"));
+    ReportRig rig;
+    rig.ask(destination, "ACME\r");
+    rig.terminal.type("\r\r");
+    rig.write(table, all_of(table), empty, all_of(empty));
+    pages.push_back(screens_showing(rig.terminal, "Press ENTER to continue?"));
     // Nothing reaches the terminal beside the screen, which a redraw draws again.
-    EXPECT_EQ(bench.terminal.standard_output, "") << destination;
+    EXPECT_EQ(rig.terminal.standard_output, "") << destination;
   }
   ASSERT_EQ(pages[0].size(), 2u);
   EXPECT_EQ(pages[1], pages[0]);
 }
 
 TEST(ReportWriter, APrinterGetsAFormFeedLineAfterEveryPage) {
-  ReportBench bench;
-  bench.ask("lpt1:\r", "ACME\r");
-  bench.terminal.type("\r");
-  bench.write(example_short, all_of(example_short), example_long, all_of(example_long));
+  ReportRig rig;
+  rig.ask("lpt1:\r", "ACME\r");
+  rig.terminal.type("\r");
+  rig.write(example_short, all_of(example_short), example_long, all_of(example_long));
 
   const std::string short_page = with_crlf(joined({
       header_block(short_acme),
@@ -493,9 +493,9 @@ TEST(ReportWriter, APrinterGetsAFormFeedLineAfterEveryPage) {
       total_block("    Total 87         100.000       800.00       500.00        300.00"),
       grand_block("    Grand Total      100.000       800.00       500.00        300.00"),
   }));
-  EXPECT_EQ(bench.printers.printer(1).printed, short_page + "\f\r\n" + long_page + "\f\r\n");
+  EXPECT_EQ(rig.printers.printer(1).printed, short_page + "\f\r\n" + long_page + "\f\r\n");
   // The form is set once, on the console, before the first page.
-  const auto& screen = bench.console.screen();
+  const auto& screen = rig.console.screen();
   EXPECT_EQ(screen_row(screen, 9), "Ready LPT1: and set form to top of page");
   EXPECT_EQ(screen_row(screen, 10), "Press ENTER when ready?");
   EXPECT_EQ(screen_row(screen, 11), "");
@@ -506,11 +506,11 @@ TEST(ReportWriter, APrinterPageHolds55CountedLines) {
   for (int i = 0; i < 56; ++i) table.rows.push_back(row("860601", "870105", 1, 2.00, 1.00));
   const std::string detail = "860601    870105       1.000         2.00         1.00          1.00";
 
-  ReportBench bench;
-  bench.ask("lpt2:\r", "ACME\r");
-  bench.terminal.type("\r");
+  ReportRig rig;
+  rig.ask("lpt2:\r", "ACME\r");
+  rig.terminal.type("\r");
   const TermTable empty;
-  bench.write(table, all_of(table), empty, all_of(empty));
+  rig.write(table, all_of(table), empty, all_of(empty));
 
   Lines page_1 = header_block(short_acme);
   page_1.insert(page_1.end(), 55, detail);
@@ -524,7 +524,7 @@ TEST(ReportWriter, APrinterPageHolds55CountedLines) {
       grand_block("    Grand Total       56.000       112.00        56.00         56.00"),
       {"\f"},
   });
-  EXPECT_EQ(bench.printers.printer(2).printed, with_crlf(expected));
+  EXPECT_EQ(rig.printers.printer(2).printed, with_crlf(expected));
 }
 
 TEST(ReportWriter, CountsEachSubtotalAndYearTotalBlockAsFourLines) {
@@ -541,11 +541,11 @@ TEST(ReportWriter, CountsEachSubtotalAndYearTotalBlockAsFourLines) {
     page_1.insert(page_1.end(), subtotal.begin(), subtotal.end());
   }
 
-  ReportBench bench;
-  bench.ask("lpt1:\r", "ACME\r");
-  bench.terminal.type("\r");
+  ReportRig rig;
+  rig.ask("lpt1:\r", "ACME\r");
+  rig.terminal.type("\r");
   const TermTable empty;
-  bench.write(table, all_of(table), empty, all_of(empty));
+  rig.write(table, all_of(table), empty, all_of(empty));
 
   const Lines expected = joined({
       page_1,
@@ -555,7 +555,7 @@ TEST(ReportWriter, CountsEachSubtotalAndYearTotalBlockAsFourLines) {
       grand_block("    Grand Total       11.000        22.00        11.00         11.00"),
       {"\f"},
   });
-  EXPECT_EQ(bench.printers.printer(1).printed, with_crlf(expected));
+  EXPECT_EQ(rig.printers.printer(1).printed, with_crlf(expected));
 }
 
 TEST(ReportWriter, APrinterEndsAn80ColumnLineByItselfUnlessRaw) {
@@ -583,14 +583,14 @@ TEST(ReportWriter, APrinterEndsAn80ColumnLineByItselfUnlessRaw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ReportBench bench;
-    bench.ask(c.keys, "ACME\r");
-    bench.terminal.type("\r");
+    ReportRig rig;
+    rig.ask(c.keys, "ACME\r");
+    rig.terminal.type("\r");
     const TermTable empty;
-    bench.write(table, all_of(table), empty, all_of(empty));
-    EXPECT_EQ(bench.printers.printer(1).printed,
+    rig.write(table, all_of(table), empty, all_of(empty));
+    EXPECT_EQ(rig.printers.printer(1).printed,
               with_crlf(header_block(short_acme)) + wide + c.after_wide + rest + "\f\r\n");
-    EXPECT_EQ(screen_row(bench.console.screen(), 9), c.ready);
+    EXPECT_EQ(screen_row(rig.console.screen(), 9), c.ready);
   }
 }
 

@@ -1,5 +1,5 @@
-// Trade dates: the century of a date, which dates name a day, the order of dates, and their
-// cutting into parts.
+// Trade dates: the six characters a date keeps, its century, which dates name a day, the
+// order of dates, and their cutting into parts.
 #include "engine/trade_date.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,43 @@
 
 namespace lotwright {
 namespace {
+
+using namespace std::string_view_literals;
+
+TEST(TradeDate, KeepsSixCharactersExactlyAsGiven) {
+  for (const std::string_view text : {"860115"sv, " 60115"sv, "8601\0\0"sv, "\xff\xfe-+.e"sv}) {
+    SCOPED_TRACE(std::string(text));
+    const TradeDate date(text);
+    EXPECT_EQ(date.text(), text);
+    EXPECT_EQ(date, TradeDate(std::string(text)));
+  }
+  EXPECT_EQ(TradeDate("8601151"sv).text(), "860115");  // a longer text keeps its first six
+}
+
+// No line gives a date of fewer characters, but a value made of one still has six to read.
+TEST(TradeDate, AShorterTextIsFilledOutWithBlanks) {
+  EXPECT_EQ(TradeDate().text(), "      ");
+  EXPECT_EQ(TradeDate(""sv).text(), "      ");
+  EXPECT_EQ(TradeDate("8"sv).text(), "8     ");
+  EXPECT_EQ(TradeDate("86011"sv).text(), "86011 ");
+  EXPECT_EQ(TradeDate(""sv), TradeDate());
+}
+
+// Equal values are equal texts: the byte of the century and the one past it never make two
+// dates equal that differ, nor two equal ones differ.
+TEST(TradeDate, DatesAreEqualExactlyWhenTheirTextsAre) {
+  const std::string_view texts[] = {"      "sv, "\0\0\0\0\0\0"sv, "8601  "sv, "8601\0\0"sv,
+                                    "860115"sv, "860116"sv,       "050115"sv, "96011 "sv};
+  for (const std::string_view a : texts) {
+    for (const std::string_view b : texts) {
+      EXPECT_EQ(TradeDate(a) == TradeDate(b), a == b) << std::string(a) << " " << std::string(b);
+    }
+  }
+  TradeDate reused("050115");
+  reused = TradeDate("860115");
+  EXPECT_EQ(reused, TradeDate("860115"));
+  EXPECT_EQ(reused.century(), 1900);
+}
 
 TEST(TradeDate, TheYears00To70AreOfThe2000s) {
   struct Case {
@@ -37,12 +74,12 @@ TEST(TradeDate, TheYears00To70AreOfThe2000s) {
       {"-50101", 1900},
       {"A00101", 1900},
       {"0A0101", 1900},
-      {"0", 1900},
+      {"0", 1900},  // a shorter text: filled out with blanks
       {"", 1900},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
-    EXPECT_EQ(century_of(c.date), c.century);
+    EXPECT_EQ(TradeDate(c.date).century(), c.century);
   }
 }
 
@@ -88,7 +125,7 @@ TEST(TradeDate, ACalendarDateIsSixDigitsThatNameADay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
-    EXPECT_EQ(is_calendar_date(c.date), c.calendar_date);
+    EXPECT_EQ(TradeDate(c.date).is_calendar_date(), c.calendar_date);
   }
 }
 
@@ -98,35 +135,36 @@ TEST(TradeDate, EverySixDigitDateIsCheckedAsTheCalendarHasIt) {
   for (int n = 0; n < 1'000'000; ++n) {
     char date[7];
     std::snprintf(date, sizeof date, "%06d", n);
-    const int year = century_of(date) + n / 10000;
+    const int year = TradeDate(date).century() + n / 10000;
     const std::chrono::year_month_day day{std::chrono::year{year},
                                           std::chrono::month{static_cast<unsigned>(n / 100 % 100)},
                                           std::chrono::day{static_cast<unsigned>(n % 100)}};
-    ASSERT_EQ(is_calendar_date(date), day.ok()) << date;
+    ASSERT_EQ(TradeDate(date).is_calendar_date(), day.ok()) << date;
   }
 }
 
 TEST(TradeDate, DatesSortByCenturyThenAsText) {
   // Each below the next.
+  const auto key = [](std::string_view date) { return TradeDate(date).order_key(); };
   const std::vector<std::uint64_t> ascending = {
-      date_order_key(" 50101"),     // a blank sorts below the digits
-      six_character_key("000000"),  // the reader's first last date, "000000" of the 1900s
-      date_order_key("710101"),
-      date_order_key("870301"),
-      date_order_key("991231"),
-      date_order_key("A00101"),  // a letter above the digits, but of the 1900s
-      date_order_key("\xE9"
-                     "00101"),  // by unsigned character codes
-      date_order_key("\xFF\xFF\xFF\xFF\xFF\xFF"),
-      date_order_key("000000"),
-      date_order_key("000105"),
-      date_order_key("050101"),
-      date_order_key("701231"),
+      0,              // the reading's first last date
+      key(" 50101"),  // a blank sorts below the digits
+      key("710101"),
+      key("870301"),
+      key("991231"),
+      key("A00101"),  // a letter above the digits, but of the 1900s
+      key("\xE9"
+          "00101"),  // by unsigned character codes
+      key("\xFF\xFF\xFF\xFF\xFF\xFF"),
+      key("000000"),
+      key("000105"),
+      key("050101"),
+      key("701231"),
   };
   for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
     EXPECT_LT(ascending[i], ascending[i + 1]) << i;
   }
-  EXPECT_EQ(date_order_key("000105"), date_order_key("000105"));
+  EXPECT_EQ(key("000105"), key("000105"));
 }
 
 // The key orders every date of six characters as its century and then its text do.
@@ -138,14 +176,17 @@ TEST(TradeDate, TheKeyOrdersAsTheCenturyAndTheText) {
     for (char& c : date) c = characters[random() % characters.size()];
     return date;
   };
+  // The 2000s: two digits of 00 to 70 first.
+  const auto order = [](const std::string& date) {
+    const bool digits = date[0] >= '0' && date[0] <= '9' && date[1] >= '0' && date[1] <= '9';
+    const bool of_the_2000s = digits && (date[0] - '0') * 10 + (date[1] - '0') <= 70;
+    return std::pair(of_the_2000s, std::string_view(date));
+  };
+  const auto key = [](const std::string& date) { return TradeDate(date).order_key(); };
   for (int i = 0; i < 20000; ++i) {
     const std::string a = random_date(), b = random_date();
-    const auto order = [](const std::string& date) {
-      return std::pair(century_of(date), std::string_view(date));
-    };
-    ASSERT_EQ(date_order_key(a) < date_order_key(b), order(a) < order(b))
-        << "«" << a << "» and «" << b << "»";
-    ASSERT_EQ(date_order_key(a) == date_order_key(b), a == b) << "«" << a << "» and «" << b << "»";
+    ASSERT_EQ(key(a) < key(b), order(a) < order(b)) << "«" << a << "» and «" << b << "»";
+    ASSERT_EQ(key(a) == key(b), a == b) << "«" << a << "» and «" << b << "»";
   }
 }
 
@@ -165,7 +206,7 @@ TEST(DateParts, CutsTwoDigitsEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
-    const DateParts parts = date_parts(c.date);
+    const DateParts parts = TradeDate(c.date).parts();
     EXPECT_EQ(parts.year, c.parts.year);
     EXPECT_EQ(parts.month, c.parts.month);
     EXPECT_EQ(parts.day, c.parts.day);
@@ -183,8 +224,8 @@ TEST(DateParts, EverySixDigitDateIsItsPartsConverted) {
     for (int month = 0; month < 100; ++month) {
       const int day = (year * 7 + month * 3) % 100;
       const std::string date = pair(year) + pair(month) + pair(day);
-      const DateParts parts = date_parts(date);
-      ASSERT_EQ(parts.year, converted(pair(year)) + century_of(date) - 1900) << date;
+      const DateParts parts = TradeDate(date).parts();
+      ASSERT_EQ(parts.year, converted(pair(year)) + (year <= 70 ? 100 : 0)) << date;
       ASSERT_EQ(parts.month, converted(pair(month))) << date;
       ASSERT_EQ(parts.day, converted(pair(day))) << date;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/transactions.h"
+#include "engine/transaction_dialogue.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"

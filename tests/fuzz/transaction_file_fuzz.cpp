@@ -20,8 +20,8 @@
 
 #include "engine/dialogue_answers.h"
 #include "engine/lot_matching.h"
+#include "engine/transaction_dialogue.h"
 #include "engine/transaction_reading.h"
-#include "engine/transactions.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_printers.h"
@@ -122,13 +122,13 @@ void check_lists(const TransactionLists& lists, std::size_t long_enough_lines) {
   check(lists.purchases.size() + lists.liquidations.size() <= long_enough_lines,
         "only lines of 60 characters or more are stored");
   for (const PurchaseLot& lot : lists.purchases) {
-    check(lot.date.size() == 6, "a purchase's date has 6 characters");
+    check(lot.date.is_calendar_date(), "a purchase's date names a day");
     check(lot.shares > purchase_threshold, "a purchase has more than 0.005 shares");
     check(lot.amount >= money_threshold && std::fabs(lot.price) >= money_threshold,
           "a purchase has a positive amount and a price");
   }
   for (const Liquidation& sale : lists.liquidations) {
-    check(sale.date.size() == 6, "a sale's date has 6 characters");
+    check(sale.date.is_calendar_date(), "a sale's date names a day");
     check(sale.shares > -sale_threshold, "a sale has more than 0.005 shares, made positive");
     check(sale.amount >= money_threshold && std::fabs(sale.price) >= money_threshold,
           "a sale has positive proceeds and a price");

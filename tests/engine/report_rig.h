@@ -31,8 +31,8 @@ class PausingTerminal : public FakeTerminal {
   std::vector<host::ScreenFrame> screens_at_keys;
 };
 
-struct ReportBench : ConsoleOn<PausingTerminal>, FakeChannels {
-  ReportBench() : FakeChannels(console) { terminal.console = &console; }
+struct ReportRig : ConsoleOn<PausingTerminal>, FakeChannels {
+  ReportRig() : FakeChannels(console) { terminal.console = &console; }
 
   // Both dialogues; each answer is typed with its Enter.
   void ask(std::string_view destination_keys, std::string_view security_keys) {

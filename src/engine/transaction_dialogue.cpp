@@ -1,4 +1,4 @@
-#include "engine/transactions.h"
+#include "engine/transaction_dialogue.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Reading the transaction file from its channel, and the fault dialogue on the console.
-#include "engine/transactions.h"
+#include "engine/transaction_dialogue.h"
 
 #include <gtest/gtest.h>
 
