@@ -1,7 +1,6 @@
 #include "import/date_format.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "import/field_text.h"
@@ -150,12 +149,6 @@ std::optional<std::int32_t> read_time_of_day(std::string_view text) {
   }
   if (hour > 23 || *minutes > 59 || seconds > 60 || !is_zone(rest)) return std::nullopt;
   return hour * milliseconds_per_hour + (*minutes * 60 + seconds) * 1000 + milliseconds;
-}
-
-std::string transaction_date_text(const CalendarDay& day) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", day.year % 100, day.month, day.day);
-  return text;
 }
 
 DateFormat::DateFormat() : text_(iso_format) {}

@@ -4,31 +4,17 @@
 // they stand, %% for a percent sign. A time may follow the date (2024-01-16T10:30:00Z,
 // "2024-01-16, 10:30:00", 01/16/2024 10:30 AM), and is kept to order the trades of one day;
 // "07/15/2024 as of 07/12/2024" is a trade of the day after "as of". A transaction file holds
-// two-digit years, so only the years 1971 to 2070 can be imported: 00 to 70 stand for 2000 to
-// 2070, 71 to 99 for 1971 to 1999, as for the program that reads the file.
+// two-digit years, so only the years 1971 to 2070 can be imported (calendar_day.h).
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "import/calendar_day.h"
+
 namespace lotwright::importer {
-
-inline constexpr int first_year = 1971;
-inline constexpr int last_year = 2070;
-
-struct CalendarDay {
-  int year = 0;  // four digits
-  int month = 0;
-  int day = 0;
-
-  friend auto operator<=>(const CalendarDay&, const CalendarDay&) = default;
-};
-
-// The date as the transaction file writes it, YYMMDD.
-std::string transaction_date_text(const CalendarDay& day);
 
 struct DateReading {
   std::optional<CalendarDay> day;

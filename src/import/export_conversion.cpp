@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <numeric>
 
 #include "import/date_detection.h"
+#include "import/export_entries.h"
 #include "import/export_rows.h"
 #include "import/export_table.h"
 #include "import/field_text.h"
@@ -138,14 +138,14 @@ class Converter {
     listing_ = listing_symbols;
     text_ = std::move(text);
     if (!find_header(text_)) return finish();
-    const ExportTable survey(text_, header_, settings_.names, [&](std::string_view date) {
+    const ExportTable survey(text_, header_, columns_, settings_.names, [&](std::string_view date) {
       return settings_.dates ? settings_.dates->read(date).day.has_value()
                              : DateFormatFinder::reads_as_a_date(date);
     });
     if (!find_formats(survey)) return finish();
     trades_.reserve(kept_rows_found_);
     signs_.reserve(kept_rows_found_);
-    const ExportTable table(text_, header_, settings_.names, [&](std::string_view date) {
+    const ExportTable table(text_, header_, columns_, settings_.names, [&](std::string_view date) {
       return dates_.read(date).day.has_value();
     });
     const ActionTable actions(settings_.action_words);

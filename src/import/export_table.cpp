@@ -37,13 +37,14 @@ std::string_view TableRow::field(ColumnRole role) const {
   return index ? field_at(*index) : std::string_view{};
 }
 
-ExportTable::ExportTable(std::string_view text, const FoundHeader& header, const ColumnNames& names,
+ExportTable::ExportTable(std::string_view text, const FoundHeader& header,
+                         const ExportColumns& columns, const ColumnNames& names,
                          std::function<bool(std::string_view)> is_date)
     : text_(text),
       header_(header),
       names_(names),
       is_date_(std::move(is_date)),
-      columns_(match_header(viewed(header.fields), names).columns),
+      columns_(columns),
       width_(header.fields.size()),
       sectioned_(header.fields.size() > 2 && trimmed(header.fields[1]) == section_header_kind) {}
 

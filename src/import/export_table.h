@@ -43,9 +43,10 @@ struct TableRow {
 
 class ExportTable {
  public:
-  // `is_date` tells whether a date field holds a date.
-  ExportTable(std::string_view text, const FoundHeader& header, const ColumnNames& names,
-              std::function<bool(std::string_view)> is_date);
+  // `columns`: the header's, as `names` find them (match_header), which find those of a
+  // statement's later header too; `is_date` tells whether a date field holds a date.
+  ExportTable(std::string_view text, const FoundHeader& header, const ExportColumns& columns,
+              const ColumnNames& names, std::function<bool(std::string_view)> is_date);
 
   const ExportColumns& columns() const { return columns_; }
   // Hands on each row below the header; the quoting fault that ended the reading, if one did.

@@ -52,6 +52,11 @@ std::vector<std::string> owned(const std::vector<std::string_view>& fields) {
   return {fields.begin(), fields.end()};
 }
 
+// Whether the row so matched is a layout's header: every column the layout names is in it.
+bool is_layout_header(const HeaderMatch& match) {
+  return match.unnamed.empty() && match.named > 0;
+}
+
 // The search with one separator: the first row a layout recognises, the first the defaults
 // do, and the closest to the defaults; no further than `last_line` when it is given.
 struct SeparatorSearch {
@@ -79,10 +84,10 @@ SeparatorSearch search_with(std::string_view text, char separator,
     }
     std::size_t most_named = 0;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-      if (!is_header_by(record.fields, layouts[i], true)) continue;
-      const std::size_t named = match_header(record.fields, layouts[i]).named;
-      if (named > most_named) {
-        most_named = named;
+      const HeaderMatch match = match_header(record.fields, layouts[i]);
+      if (!is_layout_header(match)) continue;
+      if (match.named > most_named) {
+        most_named = match.named;
         search.by_layout = FoundHeader{separator, record.line, owned(record.fields), i};
       }
     }
@@ -103,14 +108,6 @@ SeparatorSearch search_with(std::string_view text, char separator,
 }
 
 }  // namespace
-
-bool is_header_by(const std::vector<std::string_view>& fields, const ColumnNames& names,
-                  bool of_a_layout) {
-  const HeaderMatch match = match_header(fields, names);
-  if (of_a_layout) return match.unnamed.empty() && match.named > 0;
-  // A column an option names and the header lacks is named as a problem of this header.
-  return match.missing.empty();
-}
 
 HeaderSearch find_header(std::string_view text, std::span<const ColumnNames> layouts,
                          const ColumnNames& defaults) {

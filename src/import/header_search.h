@@ -44,9 +44,4 @@ struct HeaderSearch {
 HeaderSearch find_header(std::string_view text, std::span<const ColumnNames> layouts,
                          const ColumnNames& defaults);
 
-// Whether the row is the header that `names` describe: a layout's when every column it
-// names is in the row, the defaults' when the row names a date, shares and an amount column.
-bool is_header_by(const std::vector<std::string_view>& fields, const ColumnNames& names,
-                  bool of_a_layout);
-
 }  // namespace lotwright::importer

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "import/calendar_day.h"
 #include "import/conversion_settings.h"
-#include "import/date_format.h"
 
 namespace lotwright::importer {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "import/exact_fraction.h"
-#include "import/export_rows.h"
+#include "import/export_entries.h"
 #include "import/import_problem.h"
 
 namespace lotwright::importer {

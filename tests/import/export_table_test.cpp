@@ -21,7 +21,9 @@ std::vector<Placed> places_of(const std::string& text) {
   EXPECT_TRUE(search.header.has_value());
   const ColumnNames names;
   const DateFormat dates;
-  const ExportTable table(text, *search.header, names,
+  const std::vector<std::string_view> fields(search.header->fields.begin(),
+                                             search.header->fields.end());
+  const ExportTable table(text, *search.header, match_header(fields, names).columns, names,
                           [&](std::string_view date) { return dates.read(date).day.has_value(); });
   std::vector<Placed> places;
   table.each_row([&](const TableRow& row) { places.push_back({row.record.line, row.place}); });
