@@ -113,6 +113,12 @@ std::vector<GoodCase> good_cases() {
        {line("240315", "Bought 100 Cormorant,", "1000.00", "10.00", "100"),
         line("240316", "He said \"sell\"", "-110.00", "11.00", "-10"),
         line("240317", "two  lines", "-60.00", "12.00", "-5")}},
+      {"blanks and tabs around a field, even inside its quotes, are no part of it",
+       "\"Date\t\",\" Symbol\",\"\tAction \",Shares,Price,Amount\n"
+       "\"\t2024-01-03 \",\"\tACME\t\",\" Buy\t\",\"\t10\",\" 5\t\",\"\t50\t\"\n"
+       "\" 2024-02-01\t\",\"acme \",\"\tSell\t\",\"10 \",\"\t6 \",\" 60\"\n",
+       for_symbol("ACME"),
+       {line("240103", "", "50.00", "5.00", "10"), line("240201", "", "-60.00", "6.00", "-10")}},
       {"--symbol keeps one security's rows, in any case, and looks at no other row",
        "Date,Symbol,Action,Shares,Price,Amount\n"
        "2024-01-02,BOLT,Dividend,,,12.00\n"
@@ -543,6 +549,30 @@ TEST(ExportConversionTest, ADaysTradesComeInTheOrderTheyHappened) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(lines_of(convert_export(c.csv, c.settings)), c.lines);
   }
+}
+
+// The rows of one day keep their order however many there are: more than sixteen, past
+// which a sort that is not stable moves equal rows.
+TEST(ExportConversionTest, ManyTradesOfOneDayKeepTheirOrder) {
+  constexpr int day_trades = 40;
+  const auto bought = [](int shares) {
+    return "2024-02-01,Buy," + std::to_string(shares) + ",1," + std::to_string(shares) + "\n";
+  };
+  std::string in_no_order = header;
+  std::string newest_first = header + "2024-03-01,Sell,5,7,35\n";
+  std::vector<std::string> lines{line("240115", "", "4.00", "4.00", "1")};
+  for (int shares = 1; shares <= day_trades; ++shares) {
+    in_no_order += bought(shares);
+    if (shares == day_trades / 2) in_no_order += "2024-03-01,Sell,5,7,35\n";
+    newest_first += bought(day_trades + 1 - shares);
+    const std::string text = std::to_string(shares);
+    lines.push_back(line("240201", "", (text + ".00").c_str(), "1.00", text.c_str()));
+  }
+  in_no_order += "2024-01-15,Buy,1,4,4\n";
+  newest_first += "2024-01-15,Buy,1,4,4\n";
+  lines.push_back(line("240301", "", "-35.00", "7.00", "-5"));
+  EXPECT_EQ(lines_of(convert_export(in_no_order, {})), lines);
+  EXPECT_EQ(lines_of(convert_export(newest_first, {})), lines);
 }
 
 TEST(ExportConversionTest, AnOrderThatCannotBeToldOrIsContradictedIsAProblem) {
