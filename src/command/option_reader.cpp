@@ -14,6 +14,14 @@ std::optional<OptionReader::Argument> OptionReader::next() {
   return std::nullopt;
 }
 
+bool OptionReader::flag(const Argument& option, std::string_view long_name) {
+  if (option.is_operand || !option.text.starts_with(long_name)) return false;
+  const std::string_view rest = option.text.substr(long_name.size());
+  if (rest.empty()) return true;
+  if (rest.front() == '=') refusal_ = "option '" + std::string(long_name) + "' takes no value";
+  return false;
+}
+
 std::optional<std::string_view> OptionReader::value(const Argument& option,
                                                     std::string_view short_name,
                                                     std::string_view long_name) {

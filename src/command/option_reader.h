@@ -30,9 +30,12 @@ class OptionReader {
   // it; none when it is another option. A value that is missing or empty sets refusal().
   std::optional<std::string_view> value(const Argument& option, std::string_view short_name,
                                         std::string_view long_name);
+  // Whether `option` is the option `long_name`, which takes no value: given one
+  // ("--name=VALUE"), it sets refusal() and is not taken.
+  bool flag(const Argument& option, std::string_view long_name);
 
   // Why the arguments cannot be taken ("option '--year' requires an argument"), once a
-  // value was missing or empty.
+  // value was missing or empty, or given to a flag.
   const std::optional<std::string>& refusal() const { return refusal_; }
 
  private:

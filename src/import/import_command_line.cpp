@@ -1,6 +1,7 @@
 #include "import/import_command_line.h"
 
 #include "command/command_text.h"
+#include "command/option_reader.h"
 #include "import/settings_options.h"
 
 namespace lotwright::importer {
@@ -55,115 +56,66 @@ ImportReply refusal(std::string_view what) {
       usage_status};
 }
 
-class ArgumentReader {
- public:
-  explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
-
-  std::variant<ImportRequest, ImportReply> read() {
-    ImportRequest request;
-    bool options_ended = false;
-    for (next_ = 0; next_ < arguments_.size();) {
-      const std::string_view argument = arguments_[next_++];
-      if (options_ended || !argument.starts_with('-')) {
-        if (!request.export_path.empty())
-          return refusal("extra operand '" + shown_argument(argument) + "'");
-        if (argument.empty()) return refusal("the file name is empty");
-        request.export_path = argument;
-        continue;
-      }
-      if (argument == "--") {
-        options_ended = true;
-        continue;
-      }
-      if (argument == "--help") return ImportReply{std::string(usage_text), {}, 0};
-      if (argument == "--version") {
-        return ImportReply{version_text("lotwright-import"), {}, 0};
-      }
-      if (argument == "--list-symbols") {
-        request.list_symbols = true;
-        continue;
-      }
-      std::optional<ImportReply> refused;
-      if (const auto value = option_value(argument, "-o", "--output", true, refused)) {
-        request.output_path = *value;
-      } else if (const auto symbol = option_value(argument, "", "--symbol", true, refused)) {
-        request.settings.symbol = *symbol;
-      } else if (const auto layout = option_value(argument, "", "--layout", true, refused)) {
-        request.layout = *layout;
-      } else if (!refused && !settings_option(argument, request.settings, refused) && !refused) {
-        return refusal("unrecognized option '" + shown_argument(argument) + "'");
-      }
-      if (refused) return *refused;
-    }
-    if (request.export_path.empty()) return refusal("missing file operand");
-    return request;
+// Whether the argument is an option of the settings, which it then applies; `refused` set
+// when its value is refused.
+bool settings_option(OptionReader& reader, const OptionReader::Argument& argument,
+                     ConversionSettings& settings, std::optional<ImportReply>& refused) {
+  const std::string_view name = argument.text.substr(0, argument.text.find('='));
+  const auto takes_value = settings_option_takes_value(name);
+  if (!takes_value) return false;
+  std::optional<std::string_view> value;
+  if (*takes_value) {
+    value = reader.value(argument, "", name);
+  } else if (reader.flag(argument, name)) {
+    value = std::string_view();
   }
-
- private:
-  // The value of the option when `argument` is it (short: "-oFILE" or "-o FILE"; long:
-  // "--name=VALUE" or "--name VALUE"); `refused` set when its value is missing or empty.
-  std::optional<std::string_view> option_value(std::string_view argument,
-                                               std::string_view short_name,
-                                               std::string_view long_name, bool takes_value,
-                                               std::optional<ImportReply>& refused) {
-    std::optional<std::string_view> value;
-    std::string_view name;
-    if (!short_name.empty() && argument.starts_with(short_name)) {
-      name = short_name;
-      if (argument.size() > short_name.size()) value = argument.substr(short_name.size());
-    } else if (argument == long_name) {
-      name = long_name;
-    } else if (argument.starts_with(std::string(long_name) + "=")) {
-      name = long_name;
-      value = argument.substr(long_name.size() + 1);
-    } else {
-      return std::nullopt;
-    }
-    if (!takes_value) {
-      if (value) {
-        refused = refusal("option '" + std::string(name) + "' takes no value");
-        return std::nullopt;
-      }
-      return std::string_view{};
-    }
-    if (!value) {
-      if (next_ == arguments_.size()) {
-        refused = refusal("option '" + std::string(name) + "' requires an argument");
-        return std::nullopt;
-      }
-      value = arguments_[next_++];
-    }
-    if (value->empty()) {
-      refused = refusal("option '" + std::string(name) + "' requires a value that is not empty");
-      return std::nullopt;
-    }
-    return value;
+  if (!value) return false;
+  if (const auto problem = apply_settings_option(name, *value, settings)) {
+    refused = refusal(std::string(name) + " '" + shown_argument(*value) + "': " + *problem);
+    return false;
   }
-
-  // Whether `argument` is an option of the settings, which it then applies.
-  bool settings_option(std::string_view argument, ConversionSettings& settings,
-                       std::optional<ImportReply>& refused) {
-    const std::string_view name = argument.substr(0, argument.find('='));
-    const auto takes_value = settings_option_takes_value(name);
-    if (!takes_value) return false;
-    const auto value = option_value(argument, "", name, *takes_value, refused);
-    if (!value) return false;
-    if (const auto problem = apply_settings_option(name, *value, settings)) {
-      refused = refusal(std::string(name) + " '" + shown_argument(*value) + "': " + *problem);
-      return false;
-    }
-    return true;
-  }
-
-  std::span<const std::string_view> arguments_;
-  std::size_t next_ = 0;
-};
+  return true;
+}
 
 }  // namespace
 
 std::variant<ImportRequest, ImportReply> read_import_arguments(
     std::span<const std::string_view> arguments) {
-  return ArgumentReader(arguments).read();
+  OptionReader reader(arguments);
+  ImportRequest request;
+  while (const auto argument = reader.next()) {
+    const std::string_view text = argument->text;
+    if (argument->is_operand) {
+      if (!request.export_path.empty()) {
+        return refusal("extra operand '" + shown_argument(text) + "'");
+      }
+      if (text.empty()) return refusal("the file name is empty");
+      request.export_path = text;
+      continue;
+    }
+    if (text == "--help") return ImportReply{std::string(usage_text), {}, 0};
+    if (text == "--version") return ImportReply{version_text("lotwright-import"), {}, 0};
+    std::optional<ImportReply> refused;
+    if (text == "--list-symbols") {
+      request.list_symbols = true;
+    } else if (const auto output = reader.value(*argument, "-o", "--output")) {
+      request.output_path = *output;
+    } else if (const auto symbol = reader.value(*argument, "", "--symbol")) {
+      request.settings.symbol = *symbol;
+    } else if (const auto layout = reader.value(*argument, "", "--layout")) {
+      request.layout = *layout;
+    } else if (settings_option(reader, *argument, request.settings, refused)) {
+      continue;
+    } else if (refused) {
+      return *refused;
+    } else if (reader.refusal()) {
+      return refusal(*reader.refusal());
+    } else {
+      return refusal("unrecognized option '" + shown_argument(text) + "'");
+    }
+  }
+  if (request.export_path.empty()) return refusal("missing file operand");
+  return request;
 }
 
 }  // namespace lotwright::importer

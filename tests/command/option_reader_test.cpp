@@ -8,8 +8,9 @@
 namespace lotwright {
 namespace {
 
-// Each argument as the reader gives it: "operand:TEXT", "VALUE OF NAME=VALUE" for the
-// options -o and --year, "flag:TEXT" for any other option; "refused:WHY" ends the list.
+// Each argument as the reader gives it: "operand:TEXT", "NAME=VALUE" for the options -o and
+// --year, "all" for the flag --all, "flag:TEXT" for any other option; "refused:WHY" ends
+// the list.
 std::vector<std::string> read_all(std::vector<std::string_view> arguments) {
   OptionReader reader(arguments);
   std::vector<std::string> read;
@@ -20,6 +21,8 @@ std::vector<std::string> read_all(std::vector<std::string_view> arguments) {
       read.push_back("output=" + std::string(*output));
     } else if (const auto year = reader.value(*argument, "", "--year")) {
       read.push_back("year=" + std::string(*year));
+    } else if (reader.flag(*argument, "--all")) {
+      read.push_back("all");
     } else if (reader.refusal()) {
       read.push_back("refused:" + *reader.refusal());
       break;
@@ -51,6 +54,11 @@ TEST(OptionReader, ReadsOptionsAndOperandsInAnyOrder) {
       {{"-o"}, {"refused:option '-o' requires an argument"}},
       {{"--year="}, {"refused:option '--year' requires a value that is not empty"}},
       {{"--output", ""}, {"refused:option '--output' requires a value that is not empty"}},
+      // A flag is its name alone.
+      {{"--all", "-o", "--all", "--all"}, {"all", "output=--all", "all"}},
+      {{"--alls", "--al", "-all"}, {"flag:--alls", "flag:--al", "flag:-all"}},
+      {{"--all=yes"}, {"refused:option '--all' takes no value"}},
+      {{"--all="}, {"refused:option '--all' takes no value"}},
   };
   for (const auto& c : cases) {
     std::string shown;
