@@ -80,9 +80,11 @@ class TradeDate {
   // each by its unsigned code, the first the most significant. Every date that names a day
   // has a key above 0.
   constexpr std::uint64_t order_key() const noexcept {
-    std::uint64_t key = bytes_[century_byte];
-    for (std::size_t i = 0; i < length; ++i) key = key << 8 | static_cast<unsigned char>(bytes_[i]);
-    return key;
+    // The eight bytes read first-most-significant hold the characters above the century
+    // byte and the zero byte: shifted down, they leave the characters alone.
+    const std::uint64_t characters =
+        most_significant_first(std::bit_cast<std::uint64_t>(bytes_)) >> 16;
+    return std::uint64_t{static_cast<unsigned char>(bytes_[century_byte])} << 48 | characters;
   }
 
   // The century byte follows from the characters and the last byte is always zero, so equal
@@ -99,6 +101,13 @@ class TradeDate {
     const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
     if (digit(tens) > 9 || digit(units) > 9) return 0;
     return digit(tens) * 10 + digit(units) <= static_cast<unsigned>(most) ? 1 : 0;
+  }
+  // The number whose bytes in memory are `word`'s, the first byte the most significant.
+  static constexpr std::uint64_t most_significant_first(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) return word;
+    word = (word & 0x00000000FFFFFFFFu) << 32 | (word & 0xFFFFFFFF00000000u) >> 32;
+    word = (word & 0x0000FFFF0000FFFFu) << 16 | (word & 0xFFFF0000FFFF0000u) >> 16;
+    return (word & 0x00FF00FF00FF00FFu) << 8 | (word & 0xFF00FF00FF00FF00u) >> 8;
   }
   constexpr int two_digits(std::size_t start) const {
     return (bytes_[start] - '0') * 10 + (bytes_[start + 1] - '0');

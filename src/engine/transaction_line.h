@@ -1,12 +1,11 @@
-// One line of the transaction file cut into its fixed columns: the trade date and the
-// amount, price and shares as numbers.
+// One line of the transaction file cut into its fixed columns: the trade date as text and
+// the amount, price and shares as numbers.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "engine/trade_date.h"
 #include "support/numbers/number_text.h"
 
 namespace lotwright {
@@ -14,8 +13,10 @@ namespace lotwright {
 // Columns 1-6 date, 30-39 amount, 41-50 price, 52-60 shares; the rest is not read.
 inline constexpr std::size_t transaction_line_length = 60;
 
+// The date is a view of the line's own text, valid while that text is: the reader makes it
+// a TradeDate only for a line whose numbers it keeps.
 struct TransactionLine {
-  TradeDate date;  // columns 1-6 as read; the reader checks that they name a day
+  std::string_view date;  // columns 1-6 as read
   double amount = 0.0;
   double price = 0.0;
   double shares = 0.0;

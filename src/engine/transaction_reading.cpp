@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/trade_date.h"
 #include "engine/transaction_line.h"
 #include "support/numbers/thresholds.h"
 
@@ -25,16 +26,17 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
 
   // A date that names no day cannot be ordered or held: an ignored one is dropped before
   // it could decide the order of the next line.
-  if (!line.date.is_calendar_date()) {
+  const TradeDate date(line.date);
+  if (!date.is_calendar_date()) {
     on_fault_(text, "Date is not a calendar date");
     return LineOutcome::dropped;
   }
 
   // Dates compare by century, then as text by character codes. The line's date is the last
   // one from here on, whether it is in order or not.
-  const std::uint64_t date = line.date.order_key();
-  const bool before_the_last = date < last_date_;
-  last_date_ = date;
+  const std::uint64_t order_key = date.order_key();
+  const bool before_the_last = order_key < last_date_;
+  last_date_ = order_key;
   if (before_the_last) {
     on_fault_(text, "File is not in date order");
     ignore_line();
@@ -52,7 +54,7 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
     }
     // Made in its place, so that the date is copied once.
     Liquidation& sale = lists_.liquidations.emplace_back();
-    sale.date = line.date;
+    sale.date = date;
     sale.amount = 0.0 - line.amount;
     sale.price = line.price;
     sale.shares = 0.0 - line.shares;
@@ -63,7 +65,7 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
       return LineOutcome::too_many_purchases;
     }
     PurchaseLot& lot = lists_.purchases.emplace_back();
-    lot.date = line.date;
+    lot.date = date;
     lot.amount = line.amount;
     lot.price = line.price;
     lot.shares = line.shares;
