@@ -1,5 +1,7 @@
 #include "command/option_reader.h"
 
+#include "command/command_text.h"
+
 namespace lotwright {
 
 std::optional<OptionReader::Argument> OptionReader::next() {
@@ -53,6 +55,16 @@ std::optional<std::string_view> OptionReader::value(const Argument& option,
     return std::nullopt;
   }
   return value;
+}
+
+std::string OptionReader::refusal_of(const Argument& option) const {
+  return refusal_.value_or("unrecognized option '" + shown_argument(option.text) + "'");
+}
+
+std::optional<std::string> refused_file_operand(std::string_view taken, std::string_view operand) {
+  if (!taken.empty()) return "extra operand '" + shown_argument(operand) + "'";
+  if (operand.empty()) return "the file name is empty";
+  return std::nullopt;
 }
 
 }  // namespace lotwright

@@ -37,6 +37,9 @@ class OptionReader {
   // Why the arguments cannot be taken ("option '--year' requires an argument"), once a
   // value was missing or empty, or given to a flag.
   const std::optional<std::string>& refusal() const { return refusal_; }
+  // Why `option`, which no name took, is refused: refusal(), or "unrecognized option
+  // '--bogus'" when there is none.
+  std::string refusal_of(const Argument& option) const;
 
  private:
   std::span<const std::string_view> arguments_;
@@ -44,5 +47,12 @@ class OptionReader {
   bool options_ended_ = false;
   std::optional<std::string> refusal_;
 };
+
+// Why a command of one file operand refuses `operand` when it has taken `taken` already:
+// "extra operand 'b.csv'" for a second one, "the file name is empty" for an empty name;
+// nothing when it takes it.
+std::optional<std::string> refused_file_operand(std::string_view taken, std::string_view operand);
+// Why it refuses a command line with none.
+inline constexpr std::string_view missing_file_operand = "missing file operand";
 
 }  // namespace lotwright

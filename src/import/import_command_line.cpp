@@ -56,10 +56,10 @@ ImportReply refusal(std::string_view what) {
       usage_status};
 }
 
-// Whether the argument is an option of the settings, which it then applies; `refused` set
-// when its value is refused.
+// Whether the argument is an option of the settings, which it then applies; `refused`: why
+// its value is refused, when it is.
 bool settings_option(OptionReader& reader, const OptionReader::Argument& argument,
-                     ConversionSettings& settings, std::optional<ImportReply>& refused) {
+                     ConversionSettings& settings, std::optional<std::string>& refused) {
   const std::string_view name = argument.text.substr(0, argument.text.find('='));
   const auto takes_value = settings_option_takes_value(name);
   if (!takes_value) return false;
@@ -71,7 +71,7 @@ bool settings_option(OptionReader& reader, const OptionReader::Argument& argumen
   }
   if (!value) return false;
   if (const auto problem = apply_settings_option(name, *value, settings)) {
-    refused = refusal(std::string(name) + " '" + shown_argument(*value) + "': " + *problem);
+    refused = std::string(name) + " '" + shown_argument(*value) + "': " + *problem;
     return false;
   }
   return true;
@@ -86,16 +86,13 @@ std::variant<ImportRequest, ImportReply> read_import_arguments(
   while (const auto argument = reader.next()) {
     const std::string_view text = argument->text;
     if (argument->is_operand) {
-      if (!request.export_path.empty()) {
-        return refusal("extra operand '" + shown_argument(text) + "'");
-      }
-      if (text.empty()) return refusal("the file name is empty");
+      if (const auto why = refused_file_operand(request.export_path, text)) return refusal(*why);
       request.export_path = text;
       continue;
     }
     if (text == "--help") return ImportReply{std::string(usage_text), {}, 0};
     if (text == "--version") return ImportReply{version_text("lotwright-import"), {}, 0};
-    std::optional<ImportReply> refused;
+    std::optional<std::string> refused;
     if (text == "--list-symbols") {
       request.list_symbols = true;
     } else if (const auto output = reader.value(*argument, "-o", "--output")) {
@@ -106,15 +103,11 @@ std::variant<ImportRequest, ImportReply> read_import_arguments(
       request.layout = *layout;
     } else if (settings_option(reader, *argument, request.settings, refused)) {
       continue;
-    } else if (refused) {
-      return *refused;
-    } else if (reader.refusal()) {
-      return refusal(*reader.refusal());
     } else {
-      return refusal("unrecognized option '" + shown_argument(text) + "'");
+      return refusal(refused ? *refused : reader.refusal_of(*argument));
     }
   }
-  if (request.export_path.empty()) return refusal("missing file operand");
+  if (request.export_path.empty()) return refusal(missing_file_operand);
   return request;
 }
 

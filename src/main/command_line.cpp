@@ -73,10 +73,9 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
   while (const auto argument = reader.next()) {
     const std::string_view text = argument->text;
     if (argument->is_operand) {
-      if (!request.transactions_path.empty()) {
-        return refusal("extra operand '" + shown_argument(text) + "'");
+      if (const auto why = refused_file_operand(request.transactions_path, text)) {
+        return refusal(*why);
       }
-      if (text.empty()) return refusal("the file name is empty");
       request.transactions_path = text;
       continue;
     }
@@ -108,13 +107,11 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
       } else {
         return refusal("--format '" + shown_argument(*format) + "': the format is report or csv");
       }
-    } else if (reader.refusal()) {
-      return refusal(*reader.refusal());
     } else {
-      return refusal("unrecognized option '" + shown_argument(text) + "'");
+      return refusal(reader.refusal_of(*argument));
     }
   }
-  if (request.transactions_path.empty()) return refusal("missing file operand");
+  if (request.transactions_path.empty()) return refusal(missing_file_operand);
   return request;
 }
 

@@ -24,7 +24,7 @@ std::vector<std::string> read_all(std::vector<std::string_view> arguments) {
     } else if (reader.flag(*argument, "--all")) {
       read.push_back("all");
     } else if (reader.refusal()) {
-      read.push_back("refused:" + *reader.refusal());
+      read.push_back("refused:" + reader.refusal_of(*argument));
       break;
     } else {
       read.push_back("flag:" + std::string(argument->text));
