@@ -108,15 +108,6 @@ class Tally {
   std::vector<Entry> entries_;
 };
 
-// What a trade's row wrote beside the trade, kept until the export's signs and fees are known.
-struct PendingSigns {
-  ExactDecimal fees;
-  bool by_signs = false;
-  bool shares_negative = false;
-  bool amount_negative = false;
-  bool amount_written = true;
-};
-
 // A fee row, and the trades read just before and just after it.
 struct PendingFee {
   FeeRow fee;
@@ -144,7 +135,7 @@ class Converter {
     });
     if (!find_formats(survey)) return finish();
     trades_.reserve(kept_rows_found_);
-    signs_.reserve(kept_rows_found_);
+    written_.reserve(kept_rows_found_);
     const ExportTable table(text_, header_, columns_, settings_.names, [&](std::string_view date) {
       return dates_.read(date).day.has_value();
     });
@@ -364,8 +355,7 @@ class Converter {
       securities_.add(security_of(row), line);
       note_fee_signs(read->fee_signs, line);
       trades_.push_back(read->trade);
-      signs_.push_back({read->fees, read->by_signs, read->shares_negative, read->amount_negative,
-                        read->amount_written});
+      written_.push_back(read->written);
     } else if (auto* split = std::get_if<ExportSplit>(&reading.entry)) {
       securities_.add(security_of(row), line);
       splits_.push_back(std::move(*split));
@@ -507,32 +497,32 @@ class Converter {
   void resolve_signs() {
     bool signed_shares = false;
     bool sales_bring_money = true;
-    for (const PendingSigns& pending : signs_) {
-      if (!pending.by_signs || !pending.shares_negative) continue;
+    for (const AsWritten& written : written_) {
+      if (!written.by_signs || !written.shares_negative) continue;
       signed_shares = true;
-      if (pending.amount_negative && pending.amount_written) sales_bring_money = false;
+      if (written.amount_negative && written.amount_written) sales_bring_money = false;
     }
     // Money paid negative: every sale brings a positive amount, or the export is said to sign so.
     const bool cash_flow = settings_.cash_flow_signs || (signed_shares && sales_bring_money);
     for (std::size_t i = 0; i < trades_.size(); ++i) {
-      const PendingSigns& pending = signs_[i];
-      if (!pending.by_signs) continue;
+      const AsWritten& written = written_[i];
+      if (!written.by_signs) continue;
       ExportTrade& trade = trades_[i];
-      const bool amount_zero = is_zero(trade.amount) || !pending.amount_written;
+      const bool amount_zero = is_zero(trade.amount) || !written.amount_written;
       // Negative shares are a sale whatever the amount's sign.
-      if (pending.shares_negative) {
+      if (written.shares_negative) {
         trade.kind = TradeKind::sale;
         continue;
       }
       trade.kind = TradeKind::purchase;
       if (amount_zero) continue;
       if (cash_flow && !signed_shares) {
-        if (!pending.amount_negative) trade.kind = TradeKind::sale;
-      } else if (cash_flow && !pending.amount_negative) {
+        if (!written.amount_negative) trade.kind = TradeKind::sale;
+      } else if (cash_flow && !written.amount_negative) {
         problem(trade.line,
                 "the shares and the amount are both positive, but the export writes the money "
                 "a sale brings as positive and its shares as negative, so the row is neither");
-      } else if (!cash_flow && pending.amount_negative) {
+      } else if (!cash_flow && written.amount_negative) {
         // Positive shares for a negative amount are a purchase paid for in some exports and a
         // sale in others: not guessed.
         problem(trade.line,
@@ -568,13 +558,13 @@ class Converter {
         problem(pending.fee.line, "the fee row stands beside no trade of its day to add it to");
         continue;
       }
-      const auto total = added(fraction_of(signs_[index].fees), fraction_of(pending.fee.fee));
+      const auto total = added(fraction_of(written_[index].fees), fraction_of(pending.fee.fee));
       const auto exact = total ? exact_decimal_of(*total) : std::nullopt;
       if (!exact) {
         problem(pending.fee.line, "the fee is too large to add to its trade");
         continue;
       }
-      signs_[index].fees = *exact;
+      written_[index].fees = *exact;
     }
   }
 
@@ -609,17 +599,17 @@ class Converter {
   // A gross amount with its fees: a purchase costs them more, a sale brings them less.
   void apply_fees() {
     for (std::size_t i = 0; i < trades_.size(); ++i) {
-      const PendingSigns& pending = signs_[i];
-      if (is_zero(pending.fees)) continue;
+      const AsWritten& written = written_[i];
+      if (is_zero(written.fees)) continue;
       ExportTrade& trade = trades_[i];
       const Fraction amount = fraction_of(trade.amount);
-      const Fraction fees = fraction_of(pending.fees);
+      const Fraction fees = fraction_of(written.fees);
       const auto net =
           trade.kind == TradeKind::purchase ? added(amount, fees) : subtracted(amount, fees);
       const auto exact = net ? exact_decimal_of(*net) : std::nullopt;
       if (!exact) {
         problem(trade.line, trade.kind == TradeKind::sale
-                                ? "the fees " + decimal_text(pending.fees) +
+                                ? "the fees " + decimal_text(written.fees) +
                                       " are more than the sale's amount " +
                                       decimal_text(trade.amount)
                                 : std::string("the amount with its fees has more digits than 18"));
@@ -636,7 +626,7 @@ class Converter {
     bool signed_number = false;
     for (std::size_t i = 0; i < trades_.size(); ++i) {
       signed_number =
-          signed_number || trades_[i].kind == TradeKind::sale || signs_[i].amount_negative;
+          signed_number || trades_[i].kind == TradeKind::sale || written_[i].amount_negative;
     }
     if (signed_number) return;
     for (std::size_t i = 0; i < kinds_in_column_.size() && i < header_.fields.size(); ++i) {
@@ -652,7 +642,7 @@ class Converter {
   }
 
   Conversion write_trades(bool from_the_end) {
-    std::vector<PendingSigns>().swap(signs_);
+    std::vector<AsWritten>().swap(written_);
     const std::vector<ExportTrade>& trades = trades_;
     const Restatements restatements = restate_for_splits(trades, splits_);
     problems_.insert(problems_.end(), restatements.problems.begin(), restatements.problems.end());
@@ -789,7 +779,7 @@ class Converter {
   std::size_t kept_rows_ = 0;
   std::optional<std::size_t> table_end_;
   std::vector<ExportTrade> trades_;
-  std::vector<PendingSigns> signs_;  // by trade
+  std::vector<AsWritten> written_;  // by trade
   std::vector<ExportSplit> splits_;
   std::vector<SplitLeg> legs_;
   std::vector<PendingFee> fees_;

@@ -39,14 +39,20 @@ struct ExportTrade {
   std::string_view description_text() const { return {description.data(), description.size()}; }
 };
 
-// A trade as its row writes it, before the export's signs and fees are known.
-struct RowTrade {
-  ExportTrade trade;             // kind as the action says, when it says
+// What a trade's row writes of its signs and fees, kept beside the trade until the export's
+// way of signing and its fee rows are known.
+struct AsWritten {
   bool by_signs = false;         // no action tells: the signs will
   bool shares_negative = false;  // as written
   bool amount_negative = false;
   bool amount_written = true;  // false: the price times the shares, which has no sign
   ExactDecimal fees;           // a size, to add to a purchase's amount and take from a sale's
+};
+
+// A trade as its row writes it, before the export's signs and fees are known.
+struct RowTrade {
+  ExportTrade trade;  // kind as the action says, when it says
+  AsWritten written;
   std::vector<int> fee_signs;  // by fee column: -1, 0 or 1 as written
 };
 

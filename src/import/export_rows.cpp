@@ -228,7 +228,7 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
   }
   if (!amount_written && price && shares) amount = amount_of(row, *price, *shares);
   RowTrade read;
-  read.fees = row.fees(read.fee_signs);
+  read.written.fees = row.fees(read.fee_signs);
   if (kind == ActionKind::purchase && shares && shares->negative) {
     // Sales come with either sign, and purchases with a negative amount (money paid out),
     // but negative shares are never bought.
@@ -254,10 +254,10 @@ RowReading read_trade(RowReader& row, const TableRow& table_row, std::optional<C
   trade.price = price ? absolute(*price) : ExactDecimal{};
   trade.shares = absolute(*shares);
   trade.description = description_of(row.field(ColumnRole::description));
-  read.by_signs = !kind || *kind == ActionKind::trade;
-  read.shares_negative = shares->negative;
-  read.amount_negative = amount->negative;
-  read.amount_written = amount_written;
+  read.written.by_signs = !kind || *kind == ActionKind::trade;
+  read.written.shares_negative = shares->negative;
+  read.written.amount_negative = amount->negative;
+  read.written.amount_written = amount_written;
   return {std::move(read), {}};
 }
 
