@@ -14,8 +14,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "support/numbers/decimal_number.h"
+#include "support/numbers/internal/number_characters.h"
+#include "support/numbers/internal/short_decimal.h"
 #include "support/numbers/number_text.h"
-#include "support/numbers/short_decimal.h"
 #include "support/run/run_failure.h"
 
 namespace lotwright::fuzzing {
@@ -61,22 +62,22 @@ std::optional<std::string> plain_decimal(std::string_view text, std::size_t star
   return written;
 }
 
-// Whatever the quick way takes, the full steps read the same, value bits and end.
+// Whatever either reading of the quick way takes, the full steps read the same, value bits
+// and end.
 void check_quick_way(std::string_view text, std::size_t start) {
-  std::size_t first = start;
-  while (first < text.size() &&
-         (text[first] == ' ' || text[first] == '\t' || text[first] == '\n')) {
-    ++first;
-  }
-  const auto quick = scan_short_decimal(text, first);
-  if (!quick) return;
-  try {
-    const NumberScan full = scan_decimal_number(text, first);
-    check(std::bit_cast<std::uint64_t>(quick->value) == std::bit_cast<std::uint64_t>(full.value) &&
+  const std::size_t first = number_grammar::skip_blanks_before_number(text, start);
+  for (const auto& quick :
+       {scan_right_aligned_decimal(text, start), scan_short_decimal_bytewise(text, first)}) {
+    if (!quick) continue;
+    try {
+      const NumberScan full = scan_decimal_number(text, first);
+      check(
+          std::bit_cast<std::uint64_t>(quick->value) == std::bit_cast<std::uint64_t>(full.value) &&
               quick->end == full.end,
           "the quick way reads a short plain decimal as the full steps do");
-  } catch (const RunFailure&) {
-    check(false, "the quick way takes only texts that cannot fail");
+    } catch (const RunFailure&) {
+      check(false, "the quick way takes only texts that cannot fail");
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // A decimal number converted by the full steps: the digits read into M and its decimal
 // exponent, M scaled by the table's powers of ten in the extended format, one rounding to a
 // double, and the type suffix judged. Every decimal text can go this way; scan_number sends
-// the short plain ones by a quicker way that gives the same bits (short_decimal.h).
+// the short plain ones by a quicker way that gives the same bits (internal/short_decimal.h).
 #pragma once
 
 #include <cstddef>

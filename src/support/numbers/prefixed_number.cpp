@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "support/numbers/internal/number_characters.h"
 #include "support/run/run_failure.h"
 
 namespace lotwright {
@@ -13,8 +14,8 @@ constexpr std::size_t character_limit = 255;
 // The digit's value in the radix, or -1 when the character is not one of its digits.
 int digit_value(char c, int radix) {
   int value = -1;
-  if (c >= '0' && c <= '9') {
-    value = c - '0';
+  if (number_grammar::digit_of(c) < 10) {
+    value = static_cast<int>(number_grammar::digit_of(c));
   } else if (c >= 'A' && c <= 'F') {
     value = c - 'A' + 10;
   } else if (c >= 'a' && c <= 'f') {
@@ -42,7 +43,7 @@ NumberScan scan_prefixed_number(std::string_view text, std::size_t ampersand) {
   const std::size_t limit = std::min(text.size(), i + character_limit);
 
   bool negative = false;
-  if (i < limit && (text[i] == '+' || text[i] == '-')) {
+  if (i < limit && number_grammar::is_any_of(text[i], number_grammar::sign)) {
     negative = text[i] == '-';
     ++i;
   }
@@ -63,7 +64,7 @@ NumberScan scan_prefixed_number(std::string_view text, std::size_t ampersand) {
       negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
 
   char suffix = '\0';
-  if (i < limit && (text[i] == '#' || text[i] == '!' || text[i] == '%' || text[i] == '&')) {
+  if (i < limit && number_grammar::is_any_of(text[i], number_grammar::type_suffix)) {
     suffix = text[i];
     ++i;
   }

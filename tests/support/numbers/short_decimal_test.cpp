@@ -1,4 +1,4 @@
-#include "support/numbers/short_decimal.h"
+#include "support/numbers/internal/short_decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "support/numbers/decimal_number.h"
+#include "support/numbers/internal/number_characters.h"
 #include "support/numbers/number_text.h"
 #include "support/run/run_failure.h"
 #include "sweep_size.h"
@@ -33,6 +34,21 @@ void expect_same_as_full_steps(std::string_view text, const NumberScan& quick,
       << "«" << text << "» gives " << std::hexfloat << quick.value << ", the full steps "
       << full.value;
   ASSERT_EQ(quick.end, full.end) << "«" << text << "»";
+}
+
+// The quick way as scan_number tries it: the word-at-a-time reading of a right-aligned number,
+// then the byte-wise reading. Wherever the first takes a text the second takes it too and
+// gives the same, so that each is checked against the full steps on every text it takes.
+std::optional<NumberScan> quick_way(std::string_view text, std::size_t start) {
+  const auto bytewise =
+      scan_short_decimal_bytewise(text, number_grammar::skip_blanks_before_number(text, start));
+  if (const auto column = scan_right_aligned_decimal(text, start)) {
+    EXPECT_TRUE(bytewise && bits_of(bytewise->value) == bits_of(column->value) &&
+                bytewise->end == column->end)
+        << "«" << text << "» from " << start;
+    return column;
+  }
+  return bytewise;
 }
 
 // The text of n with `decimals` digits after the point, "0" before it when the integer
@@ -100,7 +116,7 @@ TEST(ShortDecimal, TakesTheShortPlainDecimalsAndNothingElse) {
       {"1234567\xB0", true},
   };
   for (const auto& c : cases) {
-    const auto quick = scan_short_decimal(c.text, 0);
+    const auto quick = quick_way(c.text, 0);
     EXPECT_EQ(quick.has_value(), c.taken) << "«" << c.text << "»";
     if (quick) expect_same_as_full_steps(c.text, *quick);
   }
@@ -108,7 +124,7 @@ TEST(ShortDecimal, TakesTheShortPlainDecimalsAndNothingElse) {
 
 TEST(ShortDecimal, ReadsFromTheStartItIsGiven) {
   const std::string text = "   -960.00 more";
-  const auto quick = scan_short_decimal(text, 3);
+  const auto quick = quick_way(text, 3);
   ASSERT_TRUE(quick.has_value());
   EXPECT_EQ(bits_of(quick->value), bits_of(-960.0));
   EXPECT_EQ(quick->end, 10u);
@@ -127,7 +143,7 @@ TEST(ShortDecimal, GivesTheBitsOfTheFullStepsForEveryShortNumber) {
            {std::pair{std::string_view(bare), std::size_t{0}},
             std::pair{std::string_view(column).substr(0, 9), 9 - bare.size()},
             std::pair{std::string_view(column).substr(10), 10 - signed_text.size()}}) {
-        const auto quick = scan_short_decimal(text, start);
+        const auto quick = quick_way(text, start);
         ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
         ASSERT_EQ(quick->end, text.size()) << "«" << text << "»";
         ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, start));
@@ -152,7 +168,7 @@ TEST(ShortDecimal, GivesTheBitsOfTheFullStepsForColumnTexts) {
     std::string text = decimal_text(n, decimals, random() % 4 == 0 ? "-" : "");
     if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
     const auto first = text.find_first_not_of(' ');
-    const auto quick = scan_short_decimal(text, first);
+    const auto quick = quick_way(text, first);
     ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
     ASSERT_EQ(quick->end, text.size()) << "«" << text << "»";
     ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick, first));
@@ -181,7 +197,7 @@ TEST(ShortDecimal, GivesTheBitsOfTheFullStepsNextToMidpoints) {
     for (std::uint64_t n = nearest - 1; n <= nearest + 1; ++n) {
       if (n >= 1'000'000'000'000'000) continue;
       const std::string text = decimal_text(n, decimals);
-      const auto quick = scan_short_decimal(text, 0);
+      const auto quick = quick_way(text, 0);
       ASSERT_TRUE(quick.has_value()) << "«" << text << "»";
       ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, *quick));
       ++texts;
@@ -201,7 +217,7 @@ TEST(ShortDecimal, AgreesWithTheFullStepsOnAnyText) {
     for (char& c : text) c = characters[random() % characters.size()];
     // Mostly from the start, now and then from inside the text.
     const std::size_t start = random() % 4 == 0 ? random() % text.size() : 0;
-    const auto quick = scan_short_decimal(text, start);
+    const auto quick = quick_way(text, start);
     if (!quick) continue;
     ++taken;
     try {
@@ -213,19 +229,28 @@ TEST(ShortDecimal, AgreesWithTheFullStepsOnAnyText) {
   EXPECT_GT(taken, sweep / 20);
 }
 
-// A whole right-aligned column, read without the scanner: taken only where the number fills
-// the last bytes after nothing but spaces, and then as the scanner and the full steps read it.
-void expect_column_read_as_scanned(const std::string& text, const NumberScan& column) {
-  const NumberScan scanned = scan_number(text, 0);
-  ASSERT_EQ(bits_of(column.value), bits_of(scanned.value)) << "«" << text << "»";
-  ASSERT_EQ(column.end, scanned.end) << "«" << text << "»";
-  ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, column, text.find_first_not_of(' ')));
+// The quick way from `start`: what it gives is what the scanner and the full steps give
+// from there.
+void expect_read_as_scanned(const std::string& text, std::size_t start, const NumberScan& quick) {
+  const NumberScan scanned = scan_number(text, start);
+  ASSERT_EQ(bits_of(quick.value), bits_of(scanned.value)) << "«" << text << "»";
+  ASSERT_EQ(quick.end, scanned.end) << "«" << text << "»";
+  const std::size_t first = number_grammar::skip_blanks_before_number(text, start);
+  ASSERT_NO_FATAL_FAILURE(expect_same_as_full_steps(text, quick, first));
 }
 
-TEST(ShortDecimal, TakesRightAlignedColumnsAndNothingElse) {
+// Whether the word-at-a-time reading of a right-aligned number takes the text.
+bool read_a_word_at_a_time(std::string_view text) {
+  short_decimal::Reading reading;
+  return short_decimal::read_right_aligned(text, 0, reading);
+}
+
+// Right-aligned columns: the word-at-a-time reading takes exactly those whose number fills
+// their last bytes, and whatever the quick way takes reads as the scanner reads it.
+TEST(ShortDecimal, ReadsRightAlignedColumnsAWordAtATime) {
   const struct {
     std::string text;
-    bool taken;
+    bool by_word;
   } cases[] = {
       {"     10.00", true},
       {"      5.00", true},
@@ -237,59 +262,65 @@ TEST(ShortDecimal, TakesRightAlignedColumnsAndNothingElse) {
       {"  1234.567", true},
       {"       0", true},
       {"      -0.", true},
+      {"         1234567", true},    // sixteen, nine of them spaces
+      {"          1234567", false},  // nine spaces before the last eight bytes, one too many
       {"1234567", false},            // too short to load a word
-      {"         1234567", true},    // sixteen
-      {"          1234567", false},  // seventeen
-      {"1234567890123456", false},   // the head is no space
-      {" 1234567890", false},        // ten digits: more than the last eight bytes
-      {"          ", false},         // blank
-      {"\t    10.00", false},
-      {"  \t  10.00", false},
-      {"     \t10.00", false},
-      {"    10.00 ", false},  // the number does not fill the last bytes
+      {"\t    10.00", false},        // a tab among the spaces
+      {"  \n  10.00", false},
+      {"1234567890123456", false},  // the bytes before the last eight are no spaces
+      {" 1234567890", false},       // ten digits: more than the last eight bytes
+      {"          ", false},        // no number
+      {"    10.00 ", false},        // the number does not fill the last bytes
       {"    &H10", false},
       {"    10 00", false},
       {"   1.2345", false},
       {"     1E5", false},
       {"   1.2.3", false},
+      {"  1.2.34", false},
       {"       -", false},
       {"       .", false},
       {"      -.", false},
       {"     --1", false},
       {"     1-1", false},
       {"     12%", false},
+      {"    1,25", false},
+      {"  12.3\2604", false},  // a byte above 127 among the digits
   };
   for (const auto& c : cases) {
-    const auto column = scan_right_aligned_column(c.text);
-    EXPECT_EQ(column.has_value(), c.taken && short_decimals_divide_once) << "«" << c.text << "»";
-    if (column) expect_column_read_as_scanned(c.text, *column);
+    EXPECT_EQ(read_a_word_at_a_time(c.text), c.by_word) << "«" << c.text << "»";
+    if (const auto quick = quick_way(c.text, 0)) {
+      expect_read_as_scanned(c.text, 0, *quick);
+    }
   }
 }
 
-// Random texts of up to 20 characters, mostly spaces and then number characters: whatever
-// the column reading takes, the scanner reads the same; and it takes a fair share.
+// Random texts of up to 20 characters, mostly spaces and then number characters, read from
+// the start and now and then from inside: whatever the quick way takes, the scanner's full
+// steps read the same; and it takes a fair share of them, the word-at-a-time reading too.
 TEST(ShortDecimal, ReadsRightAlignedColumnsAsTheScannerDoes) {
   constexpr std::string_view characters = "0123456789012345678901234567890123456789..+- eE&\t\n";
   std::mt19937_64 random(23);
   int taken = 0;
+  int by_word = 0;
   for (int i = 0; i < sweep; ++i) {
     const std::size_t length = random() % 21;
     std::string text(length, ' ');
     for (std::size_t j = random() % (length + 1); j < length; ++j) {
       text[j] = characters[random() % characters.size()];
     }
-    const auto column = scan_right_aligned_column(text);
-    if (!column) continue;
+    const std::size_t start = random() % 4 == 0 ? random() % (length + 1) : 0;
+    const auto quick = quick_way(text, start);
+    if (!quick) continue;
     ++taken;
+    if (start == 0 && read_a_word_at_a_time(text)) ++by_word;
     try {
-      ASSERT_NO_FATAL_FAILURE(expect_column_read_as_scanned(text, *column));
+      ASSERT_NO_FATAL_FAILURE(expect_read_as_scanned(text, start, *quick));
     } catch (const RunFailure& failure) {
       FAIL() << "«" << text << "» is taken, but the scanner fails with " << failure.message();
     }
   }
-  if (short_decimals_divide_once) {
-    EXPECT_GT(taken, sweep / 50);
-  }
+  EXPECT_GT(taken, sweep / 50);
+  EXPECT_GT(by_word, sweep / 100);
 }
 
 }  // namespace

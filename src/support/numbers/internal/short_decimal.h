@@ -1,8 +1,8 @@
 // The quick way of number scanning for the common column: a short plain decimal, an
 // optional sign and at most 15 digits with at most three after the point, and nothing after
 // it that could go on with the number. Its value is one IEEE division of two exact doubles,
-// which gives the same bits as the full steps (decimal_number.h), as proved below. It is
-// defined here so that the scanner's callers have it inlined.
+// which gives the same bits as the full steps (decimal_number.h), as proved below. Internal
+// to the numbers: offered for the inline head of scan_number only, which tries it first.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "support/numbers/internal/number_characters.h"
 #include "support/numbers/number_scan.h"
 
 namespace lotwright {
@@ -22,47 +23,12 @@ namespace lotwright {
 // unit holding it wider would round twice, and there every text takes the full steps.
 inline constexpr bool short_decimals_divide_once = FLT_EVAL_METHOD == 0;
 
-// The parts of scan_short_decimal, below.
+// The parts of the two readings of the quick way, below.
 namespace short_decimal {
 
 constexpr int most_digits = 15;
 constexpr int most_decimals = 3;
 constexpr std::array<double, most_decimals + 1> powers_of_ten{1.0, 10.0, 100.0, 1000.0};
-
-// The digit's value, or a value of 10 or more for any other character.
-constexpr unsigned digit_of(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-}
-
-// The blanks that a decimal number may hold anywhere and that never end it.
-constexpr bool is_blank_within_number(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// What the full steps would still take after the digits and blanks: a digit, a point, an
-// exponent letter or a type suffix. Any other character, or the end, ends the number.
-constexpr bool goes_on(char c) {
-  return digit_of(c) < 10 || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '#' ||
-         c == '!' || c == '%' || c == '&';
-}
-
-// The first character from `start` on that is not a space: right-aligned columns begin with
-// a run of them, looked at eight at a time.
-inline std::size_t skip_spaces(std::string_view text, std::size_t start) {
-  constexpr std::uint64_t spaces = 0x2020202020202020u;
-  std::size_t i = start;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (text.size() - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      const std::uint64_t others = word ^ spaces;  // 0 bytes where the spaces are
-      if (others != 0) return i + static_cast<std::size_t>(std::countr_zero(others) / 8);
-      i += 8;
-    }
-  }
-  while (i < text.size() && text[i] == ' ') ++i;
-  return i;
-}
 
 // What the reading of a short plain decimal gives: x = digits / 10^decimals, the sign, and
 // the first character after the number.
@@ -77,18 +43,25 @@ struct Reading {
 // (byte 7 the last one), whose characters are classified and whose digits are converted
 // eight at a time. False when those bytes are not a sign, digits and at most one point with
 // at most three decimals; the byte-wise reading decides those. Leaves `end` as it is.
+//
+// Byte i is the text's character i of the eight: the load is little-endian, so the first
+// character is the lowest byte and becomes the most significant digit. Every step below works
+// on the eight bytes at once, and each stays exact because no byte's result reaches into the
+// next byte (or the next lane of two, four bytes), as the bounds noted at each step show.
 inline bool read_word_at_end(std::uint64_t word, unsigned first, Reading& reading) {
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t high_bits = ones * 0x80;
-  const auto lead = static_cast<unsigned char>(word >> (8 * first));
+  const auto lead = static_cast<char>(word >> (8 * first));
   reading.negative = lead == '-';
-  const unsigned digits_from = first + (lead == '-' || lead == '+' ? 1 : 0);
+  const unsigned digits_from = first + (number_grammar::is_sign(lead) ? 1 : 0);
   if (digits_from >= 8) return false;  // a sign alone
-  // The characters as digit values, '0' to '9' becoming 0 to 9 and every other one a byte
-  // above 9; the bytes before the digits become zeros, which lead the value.
+  // The characters as digit values: x ^ '0' is a bijection of the bytes that takes '0' to
+  // '9', and only those, to 0 to 9, so every other character becomes a byte above 9. The
+  // bytes before the digits become zeros, which lead the value.
   std::uint64_t values = (word ^ (ones * '0')) & (~std::uint64_t{0} << (8 * digits_from));
-  // The high bit of each byte of 10 or more: its low seven bits plus 118 reach 128, or its
-  // high bit is set already. No sum carries into the next byte.
+  // The high bit of each byte v of 10 or more: (v & 0x7F) + 118 is at most 127 + 118 = 245,
+  // so no sum carries into the next byte, and it reaches 128 exactly when v & 0x7F >= 10;
+  // the OR adds the bytes whose own high bit is set.
   const std::uint64_t not_digit = (((values & (ones * 0x7F)) + ones * 0x76) | values) & high_bits;
   reading.decimals = 0;
   if (not_digit != 0) {
@@ -99,53 +72,92 @@ inline bool read_word_at_end(std::uint64_t word, unsigned first, Reading& readin
     reading.decimals = static_cast<int>(7 - point / 8);
     if (reading.decimals > most_decimals) return false;
     if (digits_from == 7) return false;  // a point alone
-    // The digits before the point move up into its place.
+    // The digits before the point move up into its place, and byte 0 becomes a leading 0.
     const std::uint64_t before = (std::uint64_t{1} << point) - 1;
     values = (values & (~std::uint64_t{0} << point << 8)) | ((values & before) << 8);
   }
-  // The eight digits as one value: pairs, groups of four, all eight, the first digit the
-  // most significant.
+  // Now byte i holds a digit d_i <= 9. The eight as one value, d_0 the most significant:
+  // - pairs: byte i of values * 10 is 10 d_i <= 90 (a product of bytes below 256 carries
+  //   into no other byte), byte i of values >> 8 is d_(i+1), and their sum is at most 99.
+  //   The even bytes are kept: the 16-bit lane j holds p_j = 10 d_(2j) + d_(2j+1) <= 99.
+  // - fours: 100 p_j <= 9,900 and 100 p_j + p_(j+1) <= 9,999 stay below 2^16 in their lane;
+  //   lanes 0 and 2 are kept, so the 32-bit halves hold q_0 = 100 p_0 + p_1 and
+  //   q_1 = 100 p_2 + p_3, each at most 9,999.
+  // - eight: the low half of values * 10,000 is 10,000 q_0 <= 99,990,000 (the high half's
+  //   product lies wholly above bit 31, whatever of it wraps past bit 63), and adding q_1
+  //   gives at most 99,999,999 < 2^32, which the mask keeps.
   values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
   values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
   reading.digits = (values * 10000 + (values >> 32)) & 0xFFFFFFFFu;
   return true;
 }
 
-// A number that fills the last bytes of the text from `start`, at most eight of them, the
-// text at least eight long: read_word_at_end over its last eight bytes.
-inline bool read_eight_at_end(std::string_view text, std::size_t start, Reading& reading) {
-  std::uint64_t word;
-  std::memcpy(&word, text.data() + text.size() - 8, sizeof word);
-  if (!read_word_at_end(word, static_cast<unsigned>(8 - (text.size() - start)), reading)) {
+// A right-aligned number: from `start` on, at most eight spaces before the last eight bytes
+// of the text, and then spaces and a number that fill those bytes, the number at most all of
+// them. The spaces are checked a word at a time, the number read by read_word_at_end. False
+// for every other text, a blank one too; the byte-wise reading decides those.
+inline bool read_right_aligned(std::string_view text, std::size_t start, Reading& reading) {
+  constexpr std::uint64_t spaces = 0x2020202020202020u;
+  if (std::endian::native != std::endian::little || text.size() < 8 || start >= text.size() ||
+      text.size() - start > 16) {
+    return false;
+  }
+  const std::size_t head = text.size() - 8;  // the bytes before the last eight
+  std::uint64_t last;
+  std::memcpy(&last, text.data() + head, sizeof last);
+  std::uint64_t others = last ^ spaces;  // 0 bytes where the spaces are
+  if (start > head) {
+    others &= ~std::uint64_t{0} << (8 * (start - head));  // and where the bytes before start are
+  } else if (start < head) {
+    std::uint64_t first;
+    std::memcpy(&first, text.data() + start, sizeof first);  // start + 8 < head + 8, the size
+    // Its first head - start bytes (1 to 8) must be spaces.
+    if (((first ^ spaces) << (8 * (8 - (head - start)))) != 0) return false;
+  }
+  if (others == 0) return false;
+  if (!read_word_at_end(last, static_cast<unsigned>(std::countr_zero(others) / 8), reading)) {
     return false;
   }
   reading.end = text.size();
   return true;
 }
 
-// A whole column of 8 to 16 characters that is spaces and then a number filling its last
-// bytes, at most eight of them: the spaces checked a word at a time (the head before the
-// last eight bytes, then the leading ones of those), the number read by read_word_at_end. False for
-// every other text, the blank one too; the full steps decide those.
-inline bool read_right_aligned(std::string_view text, Reading& reading) {
-  constexpr std::uint64_t spaces = 0x2020202020202020u;
-  if (std::endian::native != std::endian::little || text.size() < 8 || text.size() > 16) {
-    return false;
+// A number read a character at a time, for any text: a sign, digits with at most one point, 1 to
+// 15 digits and at most three decimals, then nothing that would go on with the number.
+inline bool read_bytewise(std::string_view text, std::size_t start, Reading& reading) {
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  const char* p = first + start;
+  reading.negative = false;
+  if (p != last && number_grammar::is_sign(*p)) {
+    reading.negative = *p == '-';
+    ++p;
   }
-  const std::size_t head = text.size() - 8;  // the bytes before the last eight, 0 to 8
-  if (head != 0) {
-    std::uint64_t first;
-    std::memcpy(&first, text.data(), sizeof first);
-    if (((first ^ spaces) << (8 * (8 - head))) != 0) return false;  // not all spaces
+  // The digits as one integer; a run too long to fit is refused below, whatever it wrapped to.
+  std::uint64_t digits = 0;
+  unsigned digit = 0;
+  const char* const integer_part = p;
+  while (p != last && (digit = number_grammar::digit_of(*p)) < 10) {
+    digits = digits * 10 + digit;
+    ++p;
   }
-  std::uint64_t last;
-  std::memcpy(&last, text.data() + head, sizeof last);
-  const std::uint64_t others = last ^ spaces;  // 0 bytes where the spaces are
-  if (others == 0) return false;
-  if (!read_word_at_end(last, static_cast<unsigned>(std::countr_zero(others) / 8), reading)) {
-    return false;
+  auto count = p - integer_part;
+  std::ptrdiff_t decimals = 0;
+  if (p != last && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != last && (digit = number_grammar::digit_of(*p)) < 10) {
+      digits = digits * 10 + digit;
+      ++p;
+    }
+    decimals = p - fraction;
+    count += decimals;
   }
-  reading.end = text.size();
+  if (count == 0 || count > most_digits || decimals > most_decimals) return false;
+  reading.end = static_cast<std::size_t>(p - first);
+  while (p != last && number_grammar::is_blank_within_number(*p)) ++p;
+  if (p != last && number_grammar::continues_number(*p)) return false;
+  reading.digits = digits;
+  reading.decimals = static_cast<int>(decimals);
   return true;
 }
 
@@ -155,45 +167,6 @@ inline double value_of(const Reading& reading) {
   const double magnitude = static_cast<double>(reading.digits) /
                            powers_of_ten[static_cast<std::size_t>(reading.decimals)];
   return reading.negative ? -magnitude : magnitude;
-}
-
-// The same a character at a time, for any text: a sign, digits with at most one point, 1 to
-// 15 digits and at most three decimals, then nothing that would go on with the number.
-inline bool read_bytewise(std::string_view text, std::size_t start, Reading& reading) {
-  const char* const first = text.data();
-  const char* const last = first + text.size();
-  const char* p = first + start;
-  reading.negative = false;
-  if (p != last && (*p == '-' || *p == '+')) {
-    reading.negative = *p == '-';
-    ++p;
-  }
-  // The digits as one integer; a run too long to fit is refused below, whatever it wrapped to.
-  std::uint64_t digits = 0;
-  unsigned digit = 0;
-  const char* const integer_part = p;
-  while (p != last && (digit = digit_of(*p)) < 10) {
-    digits = digits * 10 + digit;
-    ++p;
-  }
-  auto count = p - integer_part;
-  std::ptrdiff_t decimals = 0;
-  if (p != last && *p == '.') {
-    const char* const fraction = ++p;
-    while (p != last && (digit = digit_of(*p)) < 10) {
-      digits = digits * 10 + digit;
-      ++p;
-    }
-    decimals = p - fraction;
-    count += decimals;
-  }
-  if (count == 0 || count > most_digits || decimals > most_decimals) return false;
-  reading.end = static_cast<std::size_t>(p - first);
-  while (p != last && is_blank_within_number(*p)) ++p;
-  if (p != last && goes_on(*p)) return false;
-  reading.digits = digits;
-  reading.decimals = static_cast<int>(decimals);
-  return true;
 }
 
 }  // namespace short_decimal
@@ -226,29 +199,26 @@ inline bool read_bytewise(std::string_view text, std::size_t start, Reading& rea
 // So x and the scaled value lie between the same two midpoints and round to the same double:
 // the nearest to x, which the division gives.
 //
-// The number at `start` (the spaces, tabs and line feeds before it skipped) when it is a
-// short plain decimal; nothing for every other text, which the full steps must read. Never
-// fails: a text that could fail is not a short plain decimal.
-inline std::optional<NumberScan> scan_short_decimal(std::string_view text, std::size_t start) {
-  using namespace short_decimal;
-  Reading reading;
-  // Most columns are right-aligned: their number fills the last bytes.
-  const bool fills_last_eight = std::endian::native == std::endian::little && text.size() >= 8 &&
-                                start < text.size() && text.size() - start <= 8;
-  if (!(fills_last_eight && read_eight_at_end(text, start, reading)) &&
-      !read_bytewise(text, start, reading)) {
-    return std::nullopt;
-  }
-  return NumberScan{value_of(reading), reading.end};
+// The quick way has two readings, and scan_number tries each at most once: its inline head
+// the word-at-a-time one, which takes the common text, a right-aligned column; its part out
+// of line the byte-wise one, which takes any other short plain decimal, before the full
+// steps. Each gives the number when it is a short plain decimal it reads, and nothing for
+// every other text. Neither fails: a text that could fail is not a short plain decimal.
+
+// The number from `start` on, at most eight spaces before the last eight bytes of the text
+// and then a number that fills those bytes after spaces.
+inline std::optional<NumberScan> scan_right_aligned_decimal(std::string_view text,
+                                                            std::size_t start) {
+  short_decimal::Reading reading;
+  if (!short_decimal::read_right_aligned(text, start, reading)) return std::nullopt;
+  return NumberScan{short_decimal::value_of(reading), reading.end};
 }
 
-// The number of a right-aligned column (read_right_aligned) when it is a short plain
-// decimal; nothing for every other text. Whatever it gives, scan_number(text, 0) gives too.
-inline std::optional<NumberScan> scan_right_aligned_column(std::string_view text) {
+// The number at `first`, where the spaces, tabs and line feeds before it are behind.
+inline std::optional<NumberScan> scan_short_decimal_bytewise(std::string_view text,
+                                                             std::size_t first) {
   short_decimal::Reading reading;
-  if (!short_decimals_divide_once || !short_decimal::read_right_aligned(text, reading)) {
-    return std::nullopt;
-  }
+  if (!short_decimal::read_bytewise(text, first, reading)) return std::nullopt;
   return NumberScan{short_decimal::value_of(reading), reading.end};
 }
 
