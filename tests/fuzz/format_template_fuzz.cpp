@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "support/format/internal/template_scan.h"
 #include "support/format/template_formatter.h"
-#include "support/format/template_scan.h"
 #include "support/numbers/number_text.h"
 #include "support/run/run_failure.h"
 
@@ -55,12 +55,6 @@ TemplateItem item_from(std::string_view text) {
     default:
       return std::string(text);
   }
-}
-
-bool is_plain(const TemplateField& field) {
-  return field.kind == FieldKind::number && field.within_limit() && !field.thousands &&
-         !field.dollar && !field.asterisk_fill && field.exponent_digits == 0 &&
-         field.sign == SignPlacement::minus_in_front;
 }
 
 // The promises of one plain numeric field for one finite number.
@@ -131,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int checked = 0; checked < most_checked_fields;) {
     const auto field = scanner.next_field();
     if (!field) break;
-    if (!is_plain(*field)) continue;
+    if (!field->is_plain() || !field->within_limit()) continue;
     ++checked;
     for (const TemplateItem& item : items) {
       const auto* number = std::get_if<TemplateNumber>(&item);

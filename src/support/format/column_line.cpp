@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "support/format/internal/digit_text.h"
+
 namespace lotwright {
 namespace {
 
@@ -23,11 +25,9 @@ std::optional<ColumnLayout::Column> ColumnLayout::column_of(const TemplateField&
     column.width = static_cast<std::uint8_t>(field.width);
     return column;
   }
-  const bool plain = field.exponent_digits == 0 && !field.thousands && !field.dollar &&
-                     !field.asterisk_fill && field.sign == SignPlacement::minus_in_front;
   column.has_point = field.has_point;
   const int decimals = field.has_point ? field.decimals : 0;
-  if (!plain || decimals > 3) return std::nullopt;
+  if (!field.is_plain() || decimals > 3) return std::nullopt;
   column.decimals = static_cast<std::uint8_t>(decimals);
   // A number fills at most the positions: its integer digits, and a minus in front of them.
   for (const bool negative : {false, true}) {

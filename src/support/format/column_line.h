@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "support/format/digit_text.h"
-#include "support/format/exact_field_rounding.h"
+#include "support/format/internal/exact_field_rounding.h"
+#include "support/format/internal/plain_field.h"
+#include "support/format/internal/text_gather.h"
 #include "support/format/template_formatter.h"
 #include "support/format/template_layout.h"
-#include "support/format/text_gather.h"
 
 namespace lotwright {
 
@@ -92,11 +92,6 @@ class ColumnLine {
   void text_through_template_line(std::string_view s);
   void number_through_template_line(double x, NumberWidth width);
   std::string_view finish_through_template_line();
-  // The `decimals` digits (0 to 3) of fraction, below 10^decimals, ending just before `at`.
-  static char* write_decimals_before(char* at, std::uint64_t fraction, int decimals);
-  // kept / 10^decimals for 0 to 3 decimals: each a division by a constant, which compiles to
-  // a multiplication where a division by the column's unit would be a slow division.
-  static std::uint64_t integer_part_of(std::uint64_t kept, int decimals);
 
   const ColumnLayout& layout_;
   const ColumnLayout::Column* next_;  // the column of the next item
@@ -107,39 +102,6 @@ class ColumnLine {
 };
 
 // The fast paths are defined here, so that a caller's every item inlines them.
-
-inline char* ColumnLine::write_decimals_before(char* at, std::uint64_t fraction, int decimals) {
-  switch (decimals) {
-    case 3: {
-      const std::uint64_t tens = fraction / 10;
-      *--at = static_cast<char>('0' + (fraction - tens * 10));
-      fraction = tens;
-      [[fallthrough]];
-    }
-    case 2:
-      *--at = digit_pairs[2 * fraction + 1];
-      *--at = digit_pairs[2 * fraction];
-      return at;
-    case 1:
-      *--at = static_cast<char>('0' + fraction);
-      return at;
-    default:
-      return at;
-  }
-}
-
-inline std::uint64_t ColumnLine::integer_part_of(std::uint64_t kept, int decimals) {
-  switch (decimals) {
-    case 0:
-      return kept;
-    case 1:
-      return kept / 10;
-    case 2:
-      return kept / 100;
-    default:
-      return kept / 1000;
-  }
-}
 
 inline void ColumnLine::text(std::string_view s) {
   if (next_ != end_ && next_->kind == FieldKind::text) {
@@ -164,24 +126,11 @@ inline void ColumnLine::number(double x, NumberWidth width) {
       number_through_template_line(x, width);
       return;
     }
-    const std::uint64_t integer_part = integer_part_of(kept, column.decimals & 3);
-    if (integer_part < column.integer_limit[negative]) {
-      // Back to front from the field's end: the decimals, the point, the integer digits (a
-      // 0 when there are none and a position is free), the minus; the image has blanks in
-      // front.
-      char* at = line_.data() + column.end;
-      if (column.has_point) {
-        const std::uint64_t fraction =
-            kept - integer_part * integer_powers_of_ten[column.decimals & 3];
-        at = write_decimals_before(at, fraction, column.decimals);
-        *--at = '.';
-      }
-      if (integer_part != 0) {
-        at = write_digits_before(at, integer_part);
-      } else if (column.zero_before_point[negative]) {
-        *--at = '0';
-      }
-      if (negative) *--at = '-';
+    const PlainParts parts = split_at_point(kept, column.decimals & 3);
+    if (parts.integer_part < column.integer_limit[negative]) {
+      // From the field's end, over the image's blanks.
+      write_plain_number_before(line_.data() + column.end, parts, column.decimals & 3,
+                                column.has_point, column.zero_before_point[negative], negative);
       ++next_;
       return;
     }

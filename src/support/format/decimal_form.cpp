@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "support/format/digit_text.h"
+#include "support/format/internal/digit_text.h"
 #include "support/numbers/extended_float.h"
 #include "support/numbers/uint128.h"
 #include "support/run/run_failure.h"

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "support/format/digit_text.h"
-#include "support/format/exact_field_rounding.h"
-#include "support/format/text_gather.h"
+#include "support/format/internal/digit_text.h"
+#include "support/format/internal/exact_field_rounding.h"
+#include "support/format/internal/plain_field.h"
+#include "support/format/internal/text_gather.h"
 
 namespace lotwright {
 namespace {
@@ -134,12 +135,10 @@ void append_exponential(TextGather& out, const TemplateField& field, const Decim
   append_behind_sign(out, field, rounded.negative);
 }
 
-// The ordinary field of a report column: digits, a point and decimals, a minus in front and
-// no other option.
-bool is_plain(const TemplateField& field) {
-  return field.exponent_digits == 0 && !field.thousands && !field.dollar && !field.asterisk_fill &&
-         field.sign == SignPlacement::minus_in_front &&
-         (field.has_point ? field.decimals : 0) <= 16 && field.within_limit();
+// A plain field whose digits the plain steps write: within its limit, with at most 16
+// decimals.
+bool takes_plain_steps(const TemplateField& field) {
+  return field.is_plain() && (field.has_point ? field.decimals : 0) <= 16 && field.within_limit();
 }
 
 // A plain field within its limit of 24 positions, with its "%" and up to 4 characters more,
@@ -164,33 +163,21 @@ int digit_count(std::uint64_t n) {
 bool append_plain_digits(TextGather& out, const TemplateField& field, std::uint64_t kept,
                          bool negative) {
   const int decimals = field.has_point ? field.decimals : 0;
-  const std::uint64_t integer_part = kept / integer_powers_of_ten[decimals];
-  const int integer_digits = integer_part == 0 ? 0 : digit_count(integer_part);
+  const PlainParts parts = split_at_point(kept, decimals);
+  const int integer_digits = parts.integer_part == 0 ? 0 : digit_count(parts.integer_part);
   const int needed = integer_digits + (negative ? 1 : 0);
   const int excess = needed - field.positions;
   if (excess > max_full_excess) return false;
 
   // The positions (or the wider number, behind its "%"), then the point and the decimals,
-  // written over a block of blanks.
-  const bool leading_zero = excess < 0 && integer_digits == 0;
+  // written over a block of blanks. A value below 1 shows "0" before the point when the
+  // field has a position to spare.
   const int point_and_decimals = field.has_point ? 1 + decimals : 0;
   const int length = std::max(needed, field.positions) + (excess > 0 ? 1 : 0) + point_and_decimals;
   char* const start = out.extend_over<plain_block>(static_cast<std::size_t>(length), blanks);
-  char* digits = start + length;
-  if (field.has_point) {
-    if (decimals > 0) {
-      digits = write_digits_before(digits, kept - integer_part * integer_powers_of_ten[decimals],
-                                   decimals);
-    }
-    *--digits = '.';
-  }
-  if (leading_zero) {
-    *--digits = '0';
-  } else if (integer_digits > 0) {
-    digits = write_digits_before(digits, integer_part);
-  }
-  if (negative) *--digits = '-';
-  if (excess > 0) *--digits = '%';
+  char* const number = write_plain_number_before(start + length, parts, decimals, field.has_point,
+                                                 excess < 0, negative);
+  if (excess > 0) number[-1] = '%';
   return true;
 }
 
@@ -256,7 +243,7 @@ void append_form(TextGather& out, const TemplateField& field, const DecimalForm&
 // The field's text from the 16-digit form of x, x finite.
 void append_in_steps(TextGather& out, const TemplateField& field, double x, char exponent_letter) {
   const DecimalDigits sixteen = to_decimal_digits(x);
-  if (!is_plain(field) || !append_plain_field(out, field, sixteen)) {
+  if (!takes_plain_steps(field) || !append_plain_field(out, field, sixteen)) {
     append_form(out, field, decimal_form_of(sixteen), exponent_letter);
   }
 }
@@ -283,7 +270,7 @@ void append_numeric_field(TextGather& out, const TemplateField& field, double x,
     append_unless_finite(out, x);
     return;
   }
-  if (is_plain(field)) {
+  if (takes_plain_steps(field)) {
     const auto kept = exact_field_rounding(x, field.has_point ? field.decimals : 0);
     if (kept && append_plain_digits(out, field, *kept, std::signbit(x))) return;
   }

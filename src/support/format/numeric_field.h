@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/format/decimal_form.h"
-#include "support/format/template_scan.h"
-#include "support/format/text_gather.h"
+#include "support/format/internal/template_scan.h"
+#include "support/format/internal/text_gather.h"
 
 namespace lotwright {
 

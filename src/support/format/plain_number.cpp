@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 
 #include "support/format/decimal_form.h"
-#include "support/format/digit_text.h"
-#include "support/format/exact_field_rounding.h"
+#include "support/format/internal/exact_field_rounding.h"
+#include "support/format/internal/plain_field.h"
 
 namespace lotwright {
 namespace {
@@ -43,16 +42,9 @@ std::string plain_number_text(double x, int decimals) {
   if (const auto kept = decimals <= 3 ? exact_field_rounding(x, decimals) : std::nullopt) {
     std::array<char, 32> text;
     char* const end = text.data() + text.size();
-    char* at = end;
-    const std::uint64_t unit = integer_powers_of_ten[static_cast<std::size_t>(decimals)];
-    const std::uint64_t integer_part = *kept / unit;
-    if (decimals > 0) {
-      at = write_digits_before(at, *kept - integer_part * unit, decimals);
-      *--at = '.';
-    }
-    at = write_digits_before(at, integer_part);
-    if (std::signbit(x)) *--at = '-';
-    return std::string(at, end);
+    char* const start = write_plain_number_before(end, split_at_point(*kept, decimals), decimals,
+                                                  decimals > 0, true, std::signbit(x));
+    return std::string(start, end);
   }
   return from_decimal_form(x, decimals);
 }

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <variant>
 
+#include "support/format/internal/template_scan.h"
+#include "support/format/internal/text_gather.h"
 #include "support/format/template_layout.h"
-#include "support/format/template_scan.h"
-#include "support/format/text_gather.h"
 
 namespace lotwright {
 

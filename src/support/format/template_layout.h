@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/format/template_scan.h"
+#include "support/format/internal/template_scan.h"
 
 namespace lotwright {
 

@@ -11,20 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "field_values.h"
 #include "support/run/run_failure.h"
 #include "sweep_size.h"
 
 namespace lotwright {
 namespace {
-
-DecimalForm form(std::string_view sign, std::string_view digits, int exponent) {
-  DecimalForm f;
-  f.negative = sign == "-";
-  f.count = static_cast<int>(digits.size());
-  for (std::size_t i = 0; i < digits.size(); ++i) f.digits[i] = digits[i];
-  f.exponent = exponent;
-  return f;
-}
 
 std::string describe(const DecimalForm& f) {
   return (f.negative ? "-0." : "0.") + std::string(f.digit_text()) + "e" +

@@ -1,4 +1,4 @@
-#include "support/format/exact_field_rounding.h"
+#include "support/format/internal/exact_field_rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,14 @@
 #include <string_view>
 
 #include "field_values.h"
+#include "support/format/internal/template_scan.h"
 #include "support/format/numeric_field.h"
-#include "support/format/template_scan.h"
 #include "sweep_size.h"
 
 namespace lotwright {
 namespace {
 
 constexpr int sweep = testing::sweep_size(4'000'000, 200'000);
-
-TemplateField field_of(std::string_view text) {
-  TemplateScanner scanner(text);
-  const auto field = scanner.next_field();
-  EXPECT_TRUE(field.has_value()) << text;
-  return field.value_or(TemplateField{});
-}
 
 std::string shown(const TemplateField& field, double x) {
   std::string out;

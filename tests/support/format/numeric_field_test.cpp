@@ -7,28 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "support/format/template_scan.h"
+#include "field_values.h"
+#include "support/format/internal/template_scan.h"
 
 namespace lotwright {
 namespace {
-
-TemplateField field_of(std::string_view text) {
-  TemplateScanner scanner(text);
-  const auto field = scanner.next_field();
-  EXPECT_TRUE(field.has_value()) << text;
-  EXPECT_EQ(field.value_or(TemplateField{}).end, text.size()) << text;
-  return field.value_or(TemplateField{});
-}
-
-// "-0.00123" style: a sign, the digits and the exponent of 0.d1...dn * 10^E.
-DecimalForm form(std::string_view sign, std::string_view digits, int exponent) {
-  DecimalForm f;
-  f.negative = sign == "-";
-  f.count = static_cast<int>(digits.size());
-  for (std::size_t i = 0; i < digits.size(); ++i) f.digits[i] = digits[i];
-  f.exponent = exponent;
-  return f;
-}
 
 std::string lay_out(std::string_view field_text, const DecimalForm& f, char letter = 'D') {
   std::string out;

@@ -1,4 +1,4 @@
-#include "support/format/template_scan.h"
+#include "support/format/internal/template_scan.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 // The characters of a formatted line, gathered in a buffer and appended to the line's string
 // a buffer at a time: a report line is a few dozen pieces of a few characters each, and the
-// string's own appends cost far more per piece. Flushed by its destructor.
+// string's own appends cost far more per piece. Flushed by its destructor. Internal to the
+// format: offered because TemplateLine, in template_formatter.h, holds one, and column_line.h's
+// inline code copies its texts with it.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Decimal digits written from the last one backwards, two at a time from a table of the
 // pairs "00" to "99": the digits of a field and of a decimal form, without a division per
 // digit; and the powers of ten that a 64-bit integer holds, for cutting digits off.
+// Internal to the format: offered for column_line.h's inline code only.
 #pragma once
 
 #include <array>

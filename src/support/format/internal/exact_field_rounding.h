@@ -1,20 +1,23 @@
 // A shorter way to the digits of an ordinary numeric field: the value rounded half up to the
 // field's decimals straight from the double's exact binary value, taken only where it is
 // provably the same integer as the rounding of the 16-digit decimal form, which every other
-// value goes through.
+// value goes through. Internal to the format: offered for column_line.h's inline code only.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
 
+#include "support/format/internal/digit_text.h"
+
 namespace lotwright {
 
 // floor(|x| * 10^decimals + 1/2), 0 <= decimals <= 3, when that is below 10^14 and equal to
-// what rounding the 16-digit form of x to `decimals` decimals gives; nothing for any other x
-// (zero, subnormal, 2^52 and more, and values within a rounding of a half). Defined here so
-// that each field of a report line inlines it.
+// what rounding the 16-digit form of x to `decimals` decimals gives; nothing for any other x:
+// zero, values below 2^-11 (the subnormal ones among them), 2^52 and more, infinities and
+// NaN, and values within a rounding of a half. Below 2^-11 the shift that parts y's integer
+// from its fraction would pass 63 bits; all of them show 0 at three decimals, the long way
+// too. Defined here so that each field of a report line inlines it.
 //
 // Why the two roundings agree. Let v = |x| and y = v * 10^d. The 16-digit form D of x comes
 // from v scaled by a power of ten into [0.1, 1) with at most three roundings to a 64-bit
@@ -33,18 +36,19 @@ namespace lotwright {
 // and its distance to the half is |F - 2^(s-1)| / 2^s, compared with (P >> 49) + 1 in the
 // same units.
 inline std::optional<std::uint64_t> exact_field_rounding(double x, int decimals) {
-  static constexpr std::array<std::uint64_t, 4> powers_of_ten{1, 10, 100, 1000};
   constexpr std::uint64_t largest_shown = 100'000'000'000'000u;  // 10^14, not included
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
   // Zero and subnormal values, and infinities and NaN, have no shorter way.
   if (biased_exponent == 0 || biased_exponent == 0x7FF) return std::nullopt;
-  const int shift = 1075 - biased_exponent;  // x = m * 2^-shift
+  // x = m * 2^-shift: the shift is below 1 from 2^52 on, past 63 below 2^-11.
+  const int shift = 1075 - biased_exponent;
   if (shift < 1 || shift > 63 || decimals < 0 || decimals > 3) return std::nullopt;
   const std::uint64_t significand =
       (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
 
-  const std::uint64_t scaled = significand * powers_of_ten[decimals];
+  const std::uint64_t scaled =
+      significand * integer_powers_of_ten[static_cast<std::size_t>(decimals)];
   const std::uint64_t integer_part = scaled >> shift;
   if (integer_part >= largest_shown) return std::nullopt;
   const std::uint64_t fraction = scaled & ((std::uint64_t{1} << shift) - 1);

@@ -1,6 +1,7 @@
 // The template scanner: reads a template once, from its first character, and yields its
 // fields in order with where each lies. Everything between two fields is literal text; the
 // scanner only steps over it ("_" takes the next character with it) and does not copy it.
+// Internal to the format: offered because template_layout.h gives the fields it scanned.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,12 @@ struct TemplateField {
                                // to a number too wide for the field
   bool within_limit() const {
     return positions + (has_point ? decimals + 1 : 0) <= max_field_positions;
+  }
+  // The ordinary numeric field of a report column: digits, a point and decimals, a minus in
+  // front and no other option.
+  bool is_plain() const {
+    return kind == FieldKind::number && exponent_digits == 0 && !thousands && !dollar &&
+           !asterisk_fill && sign == SignPlacement::minus_in_front;
   }
 };
 
