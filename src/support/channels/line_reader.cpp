@@ -30,49 +30,57 @@ constexpr std::array<bool, 256> stops(bool with_sub) {
 constexpr auto stops_with_sub = stops(true);
 constexpr auto stops_without_sub = stops(false);
 
+// find_stop(from, table): the first stop from `from` on, which a stop at the end of the bytes
+// read ensures, and whose search can then load past that end into the block's padding without
+// counting the bytes left. Text runs are skipped 64 bytes at a time where the CPU compares
+// sixteen at once (a line of a transaction file mostly lies within one such step), else a word
+// at a time where a word's first byte is its lowest, else a byte at a time; among the bytes
+// below 27, found from their flags, the first stop is taken and any other (a tab) passed over.
+#if defined(__SSE2__)
+constexpr std::size_t widest_load = 64;
+
+// Bit i set where byte i of the sixteen at `at` is below 27: subtracting 26, stopping at 0,
+// leaves 0 there. Exact for every byte, as a saturating subtraction borrows from no other byte.
+std::uint64_t flags_below_27(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i below_27 =
+      _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(26)), _mm_setzero_si128());
+  return static_cast<unsigned>(_mm_movemask_epi8(below_27));
+}
+
+const char* find_stop(const char* from, const std::array<bool, 256>& table) {
+  for (;; from += 64) {
+    for (std::uint64_t flagged = flags_below_27(from) | flags_below_27(from + 16) << 16 |
+                                 flags_below_27(from + 32) << 32 | flags_below_27(from + 48) << 48;
+         flagged != 0; flagged &= flagged - 1) {
+      const char* const candidate = from + std::countr_zero(flagged);
+      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
+    }
+  }
+}
+#else
+constexpr std::size_t widest_load = 8;
+
 // The high bit of each byte of the word that is below 27, as every stop is (NUL, LF, CR,
-// SUB); exact up to the first such byte, though bytes after it may be flagged too.
+// SUB); exact from the lowest byte up to the first such byte, though bytes after it may be
+// flagged too. With the bytes b_0 (the lowest) to b_7, the subtraction is, byte by byte,
+// b_i - 27 - c_i, where the borrow c_i into byte i is 1 exactly when byte i - 1 borrowed
+// (b_(i-1) < 27 + c_(i-1)), and c_0 = 0. Without a borrow in, byte i of the difference has its
+// high bit set exactly when b_i < 27 (it wraps to 229..255) or b_i >= 155 (b_i - 27 >= 128),
+// and ~word keeps that bit only where b_i < 128: so only b_i < 27 stays flagged. Every byte
+// below the first one under 27 is 27 or more and borrows nothing, so the bytes up to that one
+// see no borrow and are flagged exactly. A byte after it may see one (b_i = 27 then gives 255
+// and is flagged though it is no stop); the scan takes the lowest flag alone, and looks at
+// everything after it anew.
 std::uint64_t bytes_below_27(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101u;
   constexpr std::uint64_t high_bits = 0x8080808080808080u;
   return (word - ones * 27) & ~word & high_bits;
 }
 
-// The first stop in [from, end), or end. Text runs are skipped 64 bytes and then sixteen
-// at a time where the CPU compares sixteen at once (a line of a transaction file is mostly
-// within one such step), then a word at a time (where a word's first byte is its lowest),
-// then a byte at a time; among bytes below 27, found from their flags, the first stop is
-// taken and any other (a tab) passed over.
-const char* find_stop(const char* from, const char* end, const std::array<bool, 256>& table) {
-#if defined(__SSE2__)
-  // A byte is below 27 where subtracting 26, stopping at 0, leaves 0.
-  const __m128i twenty_six = _mm_set1_epi8(26);
-  const auto flags_below_27 = [&](const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i below_27 = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, twenty_six), _mm_setzero_si128());
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(below_27)));
-  };
-  // The first stop among the flagged bytes from `at`, or nothing.
-  const auto first_stop = [&](const char* at, std::uint64_t flagged) -> const char* {
-    for (; flagged != 0; flagged &= flagged - 1) {
-      const char* const candidate = at + std::countr_zero(flagged);
-      if (table[static_cast<unsigned char>(*candidate)]) return candidate;
-    }
-    return nullptr;
-  };
-  while (end - from >= 64) {
-    const std::uint64_t flagged = flags_below_27(from) | flags_below_27(from + 16) << 16 |
-                                  flags_below_27(from + 32) << 32 | flags_below_27(from + 48) << 48;
-    if (const char* const stop = first_stop(from, flagged)) return stop;
-    from += 64;
-  }
-  while (end - from >= 16) {
-    if (const char* const stop = first_stop(from, flags_below_27(from))) return stop;
-    from += 16;
-  }
-#endif
+const char* find_stop(const char* from, const std::array<bool, 256>& table) {
   if constexpr (std::endian::native == std::endian::little) {
-    while (end - from >= 8) {
+    for (;;) {
       std::uint64_t word;
       std::memcpy(&word, from, sizeof word);
       const std::uint64_t flagged = bytes_below_27(word);
@@ -84,21 +92,33 @@ const char* find_stop(const char* from, const char* end, const std::array<bool, 
       if (table[static_cast<unsigned char>(*candidate)]) return candidate;
       from = candidate + 1;
     }
+  } else {
+    while (!table[static_cast<unsigned char>(*from)]) ++from;
+    return from;
   }
-  while (from != end && !table[static_cast<unsigned char>(*from)]) ++from;
-  return from;
 }
+#endif
+
+// The block's padding past its capacity: a search loads at most widest_load bytes from a start
+// no later than the sentinel stop directly after the bytes read, which may be at the capacity
+// itself, so the load from there (the sentinel its first byte) ends within the padding. The
+// padding starts as NULs, stops too, so nothing a load sees is ever undefined.
+constexpr std::size_t block_padding = widest_load;
 
 }  // namespace
 
 LineReader::LineReader(BlockSource& source, std::size_t capacity, LineRules rules)
-    : source_(source), rules_(rules), capacity_(capacity), block_(new char[capacity]) {}
+    : source_(source),
+      rules_(rules),
+      capacity_(capacity),
+      block_(new char[capacity + block_padding]()) {}
 
 bool LineReader::next_available() {
   if (!more_data_) return false;
   if (position_ == filled_) {
     position_ = 0;
     filled_ = source_.read_block(block_.get(), capacity_);
+    block_[filled_] = nul;  // the sentinel stop
     if (filled_ == 0) {
       more_data_ = false;
       return false;
@@ -138,7 +158,7 @@ bool LineReader::read_line_unless_at_end(std::string& storage, std::string_view&
       const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
       const char* const start = block_.get() + position_;
       const char* const end = block_.get() + filled_;
-      const char* const stop = find_stop(start, end, table);
+      const char* const stop = find_stop(start, table);
       const auto length = static_cast<std::size_t>(stop - start);
       count_toward_limit(length);
       position_ = static_cast<std::size_t>(stop - block_.get());
@@ -184,7 +204,7 @@ void LineReader::take_line(std::string& line) {
   const auto& table = rules_.sub_ends_text ? stops_with_sub : stops_without_sub;
   while (next_available()) {
     const char* start = block_.get() + position_;
-    const char* stop = find_stop(start, block_.get() + filled_, table);
+    const char* stop = find_stop(start, table);
     append(line, start, static_cast<std::size_t>(stop - start));
     position_ = static_cast<std::size_t>(stop - block_.get());
     if (position_ == filled_) continue;
