@@ -16,6 +16,7 @@
 #include "fakes/fake_file_system.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "main/command_line.h"
 #include "main/command_run.h"
 
@@ -89,12 +90,8 @@ bool every_row_has_seven_fields(std::string_view csv) {
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const std::vector<std::string> owned = arguments_from(input);
   const std::uint8_t refusal = input.byte();
   const std::string contents(input.rest());
@@ -104,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* reply = std::get_if<CommandLineReply>(&command_line)) {
     check(reply->exit_status == 0 || reply->exit_status == usage_status,
           "a reply to the command line ends with status 0 or 2");
-    return 0;
+    return;
   }
   const auto& request = std::get<CommandRequest>(command_line);
 
@@ -145,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!streams.errors.empty(), "a run that writes nothing says why");
     check(streams.output.empty() && replacer.files[std::string(destination)] == "what was there",
           "a run that ends with status 1 writes nothing");
-    return 0;
+    return;
   }
   if (!request.quiet) {
     check(
@@ -160,5 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(written.empty() || written.ends_with(" \r\n"), "a report ends with its spacer line");
   }
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

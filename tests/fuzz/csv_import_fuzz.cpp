@@ -15,6 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "import/export_conversion.h"
 #include "import/layouts.h"
 #include "import/line_check.h"
@@ -117,29 +118,23 @@ void check_symbol_list(const std::string& list) {
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
+void fuzz_one_input(FuzzInput& input) {
   using namespace lotwright::importer;
-  fuzzing::FuzzInput input(data, size);
   // The first byte: the date format (three, or found from the rows), --symbol, the package's
   // layouts, the export's form. The second: what more is stated, and whether to list.
   const std::uint8_t choices = input.byte();
   const std::uint8_t more = input.byte();
   ConversionSettings settings;
   std::string problem;
-  if ((choices & 3) != 3)
-    settings.dates = *DateFormat::parse(fuzzing::date_formats[choices & 3], problem);
+  if ((choices & 3) != 3) settings.dates = *DateFormat::parse(date_formats[choices & 3], problem);
   if (choices & 4) settings.symbol = std::string(input.text());
-  const LayoutChoice layouts{(choices & 8)
-                                 ? std::span<const NamedLayout>(fuzzing::package_layouts())
-                                 : std::span<const NamedLayout>()};
-  const auto form = static_cast<fuzzing::ExportForm>((choices >> 5) & 3);
+  const LayoutChoice layouts{(choices & 8) ? std::span<const NamedLayout>(package_layouts())
+                                           : std::span<const NamedLayout>()};
+  const auto form = static_cast<ExportForm>((choices >> 5) & 3);
   if (more & 2) {
-    settings.decimal_mark = form == fuzzing::ExportForm::semicolons_and_decimal_commas
-                                ? DecimalMark::comma
-                                : DecimalMark::point;
+    settings.decimal_mark =
+        form == ExportForm::semicolons_and_decimal_commas ? DecimalMark::comma : DecimalMark::point;
   }
   if ((more >> 2) & 3) {
     settings.order = ((more >> 2) & 3) == 1 ? ListedOrder::newest_first : ListedOrder::oldest_first;
@@ -147,24 +142,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.beyond_list_limits = (more & 16) != 0;
   const bool listing = (more & 1) != 0;
 
-  ExportText text = decoded_export(fuzzing::written_in(form, input.rest()));
-  const std::size_t last_line = fuzzing::line_ends(text.text) + 1;
+  ExportText text = decoded_export(written_in(form, input.rest()));
+  const std::size_t last_line = line_ends(text.text) + 1;
   const Conversion conversion = listing ? list_symbols(std::move(text.text), settings, layouts)
                                         : convert_export(std::move(text.text), settings, layouts);
   for (const ImportProblem& found : conversion.problems) {
-    fuzzing::check(found.line <= last_line, "a problem names a line of the export");
-    fuzzing::check(!found.message.empty(), "a problem says what is wrong");
+    check(found.line <= last_line, "a problem names a line of the export");
+    check(!found.message.empty(), "a problem says what is wrong");
   }
-  for (const std::string& note : conversion.notes)
-    fuzzing::check(!note.empty(), "a note says something");
+  for (const std::string& note : conversion.notes) check(!note.empty(), "a note says something");
   if (!conversion.problems.empty()) {
-    fuzzing::check(conversion.transaction_file.empty(), "nothing is written with problems");
-    return 0;
+    check(conversion.transaction_file.empty(), "nothing is written with problems");
+    return;
   }
   if (listing) {
-    fuzzing::check_symbol_list(conversion.transaction_file);
+    check_symbol_list(conversion.transaction_file);
   } else {
-    fuzzing::check_transaction_file(conversion.transaction_file);
+    check_transaction_file(conversion.transaction_file);
   }
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

@@ -14,6 +14,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "support/format/internal/template_scan.h"
 #include "support/format/template_formatter.h"
 #include "support/numbers/number_text.h"
@@ -93,12 +94,8 @@ void check_plain_field(const TemplateField& field, const TemplateNumber& number)
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const std::string_view template_text = input.text();
   std::vector<TemplateItem> items;
   std::size_t longest_text = 0;
@@ -132,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (number != nullptr && std::isfinite(number->value)) check_plain_field(*field, *number);
     }
   }
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "host/terminal/key_decoder.h"
 
 namespace lotwright::fuzzing {
@@ -105,11 +106,8 @@ std::vector<Key> decode_byte_by_byte(const std::vector<Read>& reads) {
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const std::vector<Read> reads = reads_from(input);
 
   const std::vector<Key> keys = decode_read_by_read(reads);
@@ -132,5 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(key.character != 0 || key.scan_code != 0, "a key is never empty");
   }
   if (plain && !discarded) check(keys.size() == byte_count, "a plain byte is one key");
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

@@ -19,6 +19,7 @@
 #include "fakes/fake_terminal.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/key_script.h"
 #include "main/program_driver.h"
 #include "support/run/run_failure.h"
@@ -114,12 +115,8 @@ class EndingTerminal : public testing::FakeTerminal {
 };
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const std::uint8_t flags = input.byte();
   const std::uint8_t fault_kind = input.byte();
   const std::uint8_t fault_after = input.byte();
@@ -171,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int number = 1; number <= 3; ++number) {
     check(!printers.printer(number).open, "every printer is closed at the end");
   }
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "support/numbers/decimal_number.h"
 #include "support/numbers/internal/number_characters.h"
 #include "support/numbers/internal/short_decimal.h"
@@ -95,12 +96,8 @@ void check_round_to_int16(double value) {
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const std::uint8_t start_choice = input.byte();
   const std::string text(input.rest());
   const std::size_t start = start_choice % (text.size() + 1);
@@ -113,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(failure.number() == static_cast<int>(FailureNumber::overflow) ||
               failure.number() == static_cast<int>(FailureNumber::type_mismatch),
           "scan_number fails only with Overflow or Type mismatch");
-    return 0;
+    return;
   }
   check(std::isfinite(scan.value), "the value is finite");
   check(scan.end >= start && scan.end <= text.size(),
@@ -136,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a plain decimal of up to 15 digits and 3 decimals is the nearest double");
   }
   check_round_to_int16(scan.value);
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing

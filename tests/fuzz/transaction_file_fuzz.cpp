@@ -29,6 +29,7 @@
 #include "fakes/fake_terminal.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "fuzz/key_script.h"
 #include "support/channels/line_reader.h"
 #include "support/channels/text_channels.h"
@@ -392,12 +393,8 @@ void check_matching(const TransactionLists& read) {
 }
 
 }  // namespace
-}  // namespace lotwright::fuzzing
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace lotwright;
-  using namespace lotwright::fuzzing;
-  FuzzInput input(data, size);
+void fuzz_one_input(FuzzInput& input) {
   const int record_length = record_lengths[input.choice(record_lengths.size())];
   const std::uint8_t flags = input.byte();
   const bool input_is_terminal = (flags & 1) != 0;
@@ -470,5 +467,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(files.open_handles() == 0, "closing every channel releases every handle");
 
   check_matching(lists);
-  return 0;
 }
+
+}  // namespace lotwright::fuzzing
