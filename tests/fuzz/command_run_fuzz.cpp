@@ -14,6 +14,7 @@
 
 #include "fakes/fake_file_replacer.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/recording_streams.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_target.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr std::string_view trades_path = "/home/user/trades.txt";
 constexpr std::string_view destination = "/home/user/report.txt";
-
-class RecordingStreams final : public CommandStreams {
- public:
-  bool write_output(std::string_view bytes) override {
-    output += bytes;
-    return true;
-  }
-  void write_error(std::string_view bytes) override { errors += bytes; }
-
-  std::string output;
-  std::string errors;
-};
 
 // An option of the command, or a text of any kind; the options with a value take the next
 // text of the input.
@@ -123,7 +112,7 @@ void fuzz_one_input(FuzzInput& input) {
     default:
       break;
   }
-  RecordingStreams streams;
+  testing::RecordingStreams streams;
   const int status = run_command(request, CommandHost{files, streams, replacer});
 
   check(status == 0 || status == refused_run_status, "a run ends with status 0 or 1");

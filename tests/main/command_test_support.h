@@ -18,25 +18,12 @@
 #include "fakes/fake_printers.h"
 #include "fakes/fake_speaker.h"
 #include "fakes/fake_terminal.h"
+#include "fakes/recording_streams.h"
 #include "main/command_line.h"
 #include "main/command_run.h"
 #include "main/program_driver.h"
 
 namespace lotwright::testing {
-
-class RecordingStreams final : public CommandStreams {
- public:
-  bool write_output(std::string_view bytes) override {
-    if (refuse_output) return false;
-    output += bytes;
-    return true;
-  }
-  void write_error(std::string_view bytes) override { errors += bytes; }
-
-  std::string output;
-  std::string errors;
-  bool refuse_output = false;
-};
 
 struct CommandRig {
   // The command line's arguments after the program's name; they must ask for a run.
