@@ -1,10 +1,11 @@
 // Fuzz target: the command over the fakes, with any options before the transaction file
 // (chosen from the command's own, with any values, or any text), any file contents, and a
-// refusal of the destination injected at one step. The run ends with status 0 or 1, a
-// refused command line with 2; a run that ends with 1 writes nothing, neither to standard
-// output nor to the destination, and leaves no replacement begun; every line on standard
-// error is one line of the program's, a run that writes ends with its summary unless it is
-// quiet, a CSV is its header and rows of seven fields, and no file stays open.
+// refusal of the destination injected at one step, or of standard output. The run ends with
+// status 0 or 1, a refused command line with 2, and with 1 when where it writes refuses; a
+// run that ends with 1 writes nothing, neither to standard output nor to the destination,
+// and leaves no replacement begun; every line on standard error is one line of the
+// program's, a run that writes ends with its summary unless it is quiet, a CSV is its header
+// and rows of seven fields, and no file stays open.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -82,7 +83,9 @@ bool every_row_has_seven_fields(std::string_view csv) {
 
 void fuzz_one_input(FuzzInput& input) {
   const std::vector<std::string> owned = arguments_from(input);
-  const std::uint8_t refusal = input.byte();
+  // 1 to 3: the destination refuses at its begin, a write or its commit; 4: standard output
+  // refuses.
+  const int refusal = input.byte() % 8;
   const std::string contents(input.rest());
   const std::vector<std::string_view> arguments(owned.begin(), owned.end());
 
@@ -98,8 +101,9 @@ void fuzz_one_input(FuzzInput& input) {
   files.add_file(std::string(trades_path), contents);
   testing::FakeFileReplacer replacer;
   replacer.files[std::string(destination)] = "what was there";
+  testing::RecordingStreams streams;
   const host::ReplacementResult refused{host::HostError::no_space, "No space left on device"};
-  switch (refusal % 8) {
+  switch (refusal) {
     case 1:
       replacer.refusals[std::string(destination)].at_begin = refused;
       break;
@@ -109,13 +113,20 @@ void fuzz_one_input(FuzzInput& input) {
     case 3:
       replacer.refusals[std::string(destination)].at_commit = refused;
       break;
+    case 4:
+      streams.refuse_output = true;
+      break;
     default:
       break;
   }
-  testing::RecordingStreams streams;
+  const bool refused_where_written =
+      request.output_path ? *request.output_path == destination && refusal >= 1 && refusal <= 3
+                          : refusal == 4;
   const int status = run_command(request, CommandHost{files, streams, replacer});
 
   check(status == 0 || status == refused_run_status, "a run ends with status 0 or 1");
+  check(!refused_where_written || status == refused_run_status,
+        "a run whose destination refuses its bytes ends with status 1");
   check(files.open_handles() == 0, "the transaction file is closed");
   check(replacer.replacements_alive == 0, "no replacement stays begun");
   for (std::size_t start = 0; start < streams.errors.size();) {
