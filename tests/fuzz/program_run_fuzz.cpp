@@ -150,7 +150,20 @@ void fuzz_one_input(FuzzInput& input) {
     check(terminal.output_is_terminal() ||
               terminal.standard_error.ends_with("lotwright: " + message + "\n"),
           "a list limit's message goes to standard error when standard output is redirected");
-  } else if (status != 0 && status != cancelled_status) {
+  } else if (status == cancelled_status) {
+    // The message of the line cancelled, as the error dialogue showed it above its question.
+    const std::string& errors = terminal.standard_error;
+    const std::string_view prefix = "lotwright: ";
+    const std::string message =
+        errors.starts_with(prefix) && errors.ends_with('\n')
+            ? errors.substr(prefix.size(), errors.size() - prefix.size() - 1)
+            : std::string();
+    check(terminal.output_is_terminal() ||
+              (!message.empty() && message.find('\n') == std::string::npos &&
+               terminal.standard_output.find(
+                   "\r\n" + message + "\r\n\r\nIgnore(I) or Cancel(C) ? ") != std::string::npos),
+          "Cancel's message goes to standard error when standard output is redirected");
+  } else if (status != 0) {
     const std::string report = std::string(failure_message(static_cast<std::uint8_t>(status)))
                                    .append(" in line 0 of module LOTWRITE at address ");
     // A redirected output takes the report; a terminal shows it on the screen to the end.
