@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-release/lotwright-import")
+BINARY = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/lotwright-import")
 ROWS = int(os.environ.get("LOTWRIGHT_BENCH_ROWS", "100000"))
 RUNS = 3
 
