@@ -1,10 +1,14 @@
 # Runs the build's check of the includes (CHECK, cmake/rooted_includes.cmake) over a tree of
-# one source, TREE/FROM/probe.cpp, that includes HEADER, and checks the outcome against
-# EXPECTED: "reached" (the check passes) or "refused" (it fails, naming the internal header of
-# another folder).
+# one source, TREE/FROM/probe.cpp, that includes HEADER (in quotes, or as it is written when in
+# angle brackets), and checks the outcome against EXPECTED: "reached" (the check passes) or
+# "refused" (it fails, naming the internal header of another folder).
 include(${CMAKE_CURRENT_LIST_DIR}/probe_outcome.cmake)
 file(REMOVE_RECURSE ${TREE})
-file(WRITE ${TREE}/${FROM}/probe.cpp "#include \"${HEADER}\"\n")
+if(HEADER MATCHES "^<")
+  file(WRITE ${TREE}/${FROM}/probe.cpp "#include ${HEADER}\n")
+else()
+  file(WRITE ${TREE}/${FROM}/probe.cpp "#include \"${HEADER}\"\n")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${TREE} -DSTAMP=${TREE}/stamp -P ${CHECK}
                 RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
 check_probe_outcome("${result}" "${errors}" "another folder's internal header")
