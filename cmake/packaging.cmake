@@ -1,8 +1,9 @@
 # Installation and the Debian package: the program and lotwright-import in bin/, their manual
 # pages in section 1 (compressed), lotwright-import's layouts in share/lotwright/layouts, and
 # among the documents the copyright file with the licence, the changelog and the example
-# transaction files with their expected reports, laid out as Debian's policy asks of a package. `cmake --install build` installs; `cpack -G DEB` in the build folder
-# makes the package.
+# transaction files with their expected reports, laid out as Debian's policy asks of a
+# package. `cmake --install build` installs; `cpack -G DEB` in the build folder makes the
+# package.
 include(GNUInstallDirs)
 
 set(LOTWRIGHT_PACKAGE_MAINTAINER "The Lotwright authors <lotwright@example.org>"
