@@ -77,7 +77,6 @@ LineOutcome TransactionReading::take_line(std::string_view text) {
 TransactionFileReading::TransactionFileReading(TransactionLists& lists, RunAnswers& answers,
                                                ListLimits limits)
     : answers_(answers),
-      limits_(limits),
       rules_(lists, limits, [&answers](std::string_view line, std::string_view message) {
         answers.bad_line(line, message);
       }) {

@@ -61,7 +61,6 @@ class TransactionFileReading final : public LineTaker {
 
  private:
   RunAnswers& answers_;
-  ListLimits limits_;
   TransactionReading rules_;
 };
 
