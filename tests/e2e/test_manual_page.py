@@ -53,6 +53,21 @@ class ManualPage(RenderedPageChecks, unittest.TestCase):
             with self.subTest(text):
                 self.assertTrue(text in program, f"{text!r} is not in the program's source")
 
+    def test_files_names_every_installed_example(self):
+        # The page's "each with the report it gives" covers the reports of the transaction
+        # files it names; every other file the package installs is named itself.
+        named = " ".join(section_text("FILES").split())
+        examples = sorted(os.listdir(os.path.join(SOURCE, "examples")))
+        transaction_files = [name.removesuffix(".txt") for name in examples
+                             if name.endswith(".txt") and not name.endswith("-report.txt")]
+        self.assertGreater(len(transaction_files), 3)
+        for name in examples:
+            if name == "README.md" or (name.endswith("-report.txt") and any(
+                    name.startswith(stem + "-") for stem in transaction_files)):
+                continue
+            with self.subTest(name):
+                self.assertIn(name, named)
+
 
 def section_text(name):
     """The text of a section of the page, its macros reduced to their words and the escaped
