@@ -13,10 +13,14 @@ inline constexpr int report_channel = 2;
 
 enum class DestinationKind { file, screen, printer };
 
+// The counted lines of a disk file's page: so many that the dialogue's lists give one page per
+// table (the command's lists, without limits, may pass it). The settings start as a file's.
+inline constexpr std::int16_t file_page_length = 32000;
+
 struct ReportSettings {
   std::string destination;  // upper-cased
   DestinationKind kind = DestinationKind::file;
-  std::int16_t page_length = 32000;
+  std::int16_t page_length = file_page_length;
   std::string security_name;
 };
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::int16_t screen_page_length = 20;
 constexpr std::int16_t printer_page_length = 55;
-constexpr std::int16_t file_page_length = 32000;
 
 constexpr std::string_view short_term_prefix = "Short Term Capital Gains for ";
 constexpr std::string_view long_term_prefix = "Long Term Capital Gains for ";
