@@ -47,8 +47,8 @@ class CommandAnswers final : public RunAnswers {
   // A line whose number column fails to convert ("Overflow", "Type mismatch"): named as a
   // bad line is, and never dropped: the run writes nothing.
   void unreadable_line(std::string_view message);
-  // A problem of the whole file, with no line of its own ("Overflow" of a total): named as
-  // "lotwright: TRADES: MESSAGE".
+  // A problem of the whole file, with no line of its own ("Overflow" of an amount that the
+  // matching or the report works out): named as "lotwright: TRADES: MESSAGE".
   void file_problem(std::string_view message);
   // A destination that cannot be written: "lotwright: FILE: MESSAGE".
   void destination_problem(std::string_view message);

@@ -360,6 +360,33 @@ TEST(CommandRun, ANumberThatCannotBeConvertedNamesItsLineAndWritesNothing) {
   }
 }
 
+// An amount that only the matching or the report's totals work out, too large for a
+// double, belongs to no one line: the file is named, and nothing is written.
+TEST(CommandRun, AnAmountTooLargeForADoubleNamesTheFileAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      // Half of the lot is sold: its cost is the price times the shares, 1E300 x 1E300.
+      {"a cost of the matching", transaction_text("860101", "", "1E300", "1E300", "2E300") + "\n" +
+                                     transaction_text("870101", "", "-1E300", "1", "-1E300")},
+      // Two sales of one day, each of proceeds 1.5E308: their subtotal is past the range.
+      {"a total of the report", transaction_text("860101", "", "1", "1", "2") + "\n" +
+                                    transaction_text("870101", "", "-1.5E308", "1", "-1") + "\n" +
+                                    transaction_text("870101", "", "-1.5E308", "1", "-1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRig rig;
+    rig.files.add_file(std::string(trades_path), c.file);
+    EXPECT_EQ(rig.run({trades_path, "-o", "/home/user/report.txt"}), 1);
+    EXPECT_EQ(rig.streams.errors, "lotwright: /home/user/trades.txt: Overflow\n");
+    EXPECT_TRUE(rig.destinations.files.empty());
+    EXPECT_EQ(rig.destinations.replacements_alive, 0);
+  }
+}
+
 TEST(CommandRun, AFileThatCannotBeReadIsNamedWithItsReason) {
   struct Case {
     const char* name;
