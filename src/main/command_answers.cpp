@@ -14,14 +14,8 @@ CommandAnswers::CommandAnswers(const CommandRequest& request, CommandStreams& st
       report_(request.format == OutputFormat::report) {}
 
 void CommandAnswers::name_line(std::string_view message) {
-  std::string text = "lotwright: ";
-  text += shown_path_;
-  text += ':';
-  text += std::to_string(line_number_);
-  text += ": ";
-  text += message;
-  text += '\n';
-  streams_.write_error(text);
+  streams_.write_error_line(shown_path_ + ':' + std::to_string(line_number_) + ": " +
+                            std::string(message));
 }
 
 void CommandAnswers::bad_line(std::string_view, std::string_view message) {
@@ -35,12 +29,12 @@ void CommandAnswers::unreadable_line(std::string_view message) {
 }
 
 void CommandAnswers::file_problem(std::string_view message) {
-  streams_.write_error("lotwright: " + shown_path_ + ": " + std::string(message) + "\n");
+  streams_.write_error_line(shown_path_ + ": " + std::string(message));
 }
 
 void CommandAnswers::destination_problem(std::string_view message) {
-  streams_.write_error("lotwright: " + shown_argument(request_.output_path.value_or("-")) + ": " +
-                       std::string(message) + "\n");
+  streams_.write_error_line(shown_argument(request_.output_path.value_or("-")) + ": " +
+                            std::string(message));
 }
 
 void CommandAnswers::list_full(TransactionList list) {

@@ -59,14 +59,13 @@ std::string term_summary(const TermSummary& term, std::string_view name) {
   return text;
 }
 
+// The summary: both terms, then where the report went.
 std::string summary_line(const ReportSummary& summary, const CommandRequest& request) {
-  std::string line = "lotwright: ";
-  line += term_summary(summary.short_term, "short-term");
+  std::string line = term_summary(summary.short_term, "short-term");
   line += "; ";
   line += term_summary(summary.long_term, "long-term");
   line += "; written to ";
   line += request.output_path ? shown_argument(*request.output_path) : "standard output";
-  line += '\n';
   return line;
 }
 
@@ -134,7 +133,7 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
   // end, as the dialogue names them.
   const auto ending = [&](int status) {
     for (const UncoveredSale& sale : state.uncovered_sales) {
-      host.streams.write_error("lotwright: " + describe_uncovered_sale(sale) + "\n");
+      host.streams.write_error_line(describe_uncovered_sale(sale));
     }
     return status;
   };
@@ -162,10 +161,10 @@ int run_stages(const CommandRequest& request, const CommandHost& host) {
       return ending(refused_run_status);
     }
   } else if (!host.streams.write_output(bytes)) {
-    host.streams.write_error("lotwright: write error on standard output\n");
+    host.streams.write_error_line("write error on standard output");
     return ending(refused_run_status);
   }
-  if (!request.quiet) host.streams.write_error(summary_line(summary, request));
+  if (!request.quiet) host.streams.write_error_line(summary_line(summary, request));
   return ending(0);
 }
 

@@ -2,6 +2,7 @@
 // never touches the terminal.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lotwright {
@@ -14,6 +15,14 @@ class CommandStreams {
   virtual bool write_output(std::string_view bytes) = 0;
   // Lost without complaint when standard error cannot take them.
   virtual void write_error(std::string_view bytes) = 0;
+
+  // One line for standard error, named for the program: "lotwright: TEXT" and a line feed.
+  void write_error_line(std::string_view text) {
+    std::string line = "lotwright: ";
+    line += text;
+    line += '\n';
+    write_error(line);
+  }
 };
 
 }  // namespace lotwright
