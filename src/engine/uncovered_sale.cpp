@@ -15,7 +15,8 @@ std::string shares_text(double shares) {
   const std::array<TemplateItem, 1> items{TemplateNumber{shares}};
   std::string text = format_template(shares_field, items);
   text.erase(0, text.find_first_not_of(' '));
-  if (text.find('.') != std::string::npos) {
+  // The zeros that end a fraction go, but not those of an exponent ("% 100000.000D+10").
+  if (text.find('.') != std::string::npos && text.find_first_of("DE") == std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
   }

@@ -73,7 +73,8 @@ def uncovered_sale_line(sold, shares):
             + b" more shares than are held; they are in no row of the report\n")
 
 
-UNCOVERED_SALE_LINES = re.compile(rb"(lotwright: the sale of \d{6} sells [0-9.%]+ more shares than "
+# The shares as the report's column shows them, to its exponential form ("% 100000.000D+10").
+UNCOVERED_SALE_LINES = re.compile(rb"(lotwright: the sale of \d{6} sells [0-9.%D+ ]+ more shares than "
                                   rb"are held; they are in no row of the report\n)*")
 
 

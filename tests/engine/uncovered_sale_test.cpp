@@ -20,6 +20,9 @@ TEST(DescribeUncoveredSale, NamesTheSaleAndItsSharesAsTheReportRoundsThem) {
       {2.0005, "2.001"},                 // halves of a thousandth go up, as in the report
       {9999999.999, "9999999.999"},
       {12345678.0, "%12345678"},  // wider than the report's column
+      // Wider still: the column's exponential form, whose last zeros are the exponent's.
+      {999999999999999.0, "% 100000.000D+10"},
+      {1e25, "% 100000.000D+20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
