@@ -3,8 +3,6 @@
 // write that the system refuses (a pipe without a reader, the limit on the size of files)
 // comes back as a failed write to report, never as a signal that ends the run unheard; the
 // same signal sent from outside ends the run, wherever it finds it.
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "host/files/posix_file_replacement.h"
+#include "host/process/standard_output.h"
 #include "host/process/write_signals.h"
 #include "import/export_conversion.h"
 #include "import/export_files.h"
@@ -26,26 +25,13 @@ constexpr int problem_status = 1;
 // A fault of the program itself (an exception nothing expected), memory run out included.
 constexpr int internal_error_status = 99;
 
-// Lost without complaint when standard error is closed or nobody reads it.
-void write_error(std::string_view text) {
-  lotwright::host::write_signals::ReportedWrites reported;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stderr) == text.size();
-  reported.finish(written ? 0 : errno);
-}
-
-// Writes to standard output; false when it cannot take it all (closed, or a full disk).
-bool write_output(std::string_view text) {
-  lotwright::host::write_signals::ReportedWrites reported;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-  reported.finish(written ? 0 : errno);
-  return written;
-}
+using lotwright::host::write_standard_error;
+using lotwright::host::write_standard_output;
 
 int answer(const lotwright::importer::ImportReply& reply) {
-  write_error(reply.standard_error);
-  if (!write_output(reply.standard_output)) {
-    write_error("lotwright-import: write error on standard output\n");
+  write_standard_error(reply.standard_error);
+  if (!write_standard_output(reply.standard_output)) {
+    write_standard_error("lotwright-import: write error on standard output\n");
     return problem_status;
   }
   return reply.exit_status;
@@ -55,29 +41,29 @@ int run(const lotwright::importer::ImportRequest& request) {
   using namespace lotwright::importer;
   FileContent content = read_whole_file(request.export_path);
   if (!content.bytes) {
-    write_error(problem_report(request.export_path, {content.line, content.problem}));
+    write_standard_error(problem_report(request.export_path, {content.line, content.problem}));
     return problem_status;
   }
   const LayoutLoading layouts = request.layout ? layout_named(*request.layout) : known_layouts();
   for (const std::string& problem : layouts.problems) {
-    write_error("lotwright-import: " + problem + "\n");
+    write_standard_error("lotwright-import: " + problem + "\n");
   }
   if (request.layout && layouts.layouts.empty()) return problem_status;
   ExportText text = decoded_export(std::move(*content.bytes));
   content.bytes.reset();
   if (text.read_as != TextEncoding::utf8) {
-    write_error(note_report(request.export_path, encoding_note(text.read_as)));
+    write_standard_error(note_report(request.export_path, encoding_note(text.read_as)));
   }
   const LayoutChoice choice{layouts.layouts, request.layout.has_value()};
   const Conversion conversion =
       request.list_symbols ? list_symbols(std::move(text.text), request.settings, choice)
                            : convert_export(std::move(text.text), request.settings, choice);
   for (const std::string& note : conversion.notes) {
-    write_error(note_report(request.export_path, note));
+    write_standard_error(note_report(request.export_path, note));
   }
   if (!conversion.problems.empty()) {
     for (const ImportProblem& problem : conversion.problems) {
-      write_error(problem_report(request.export_path, problem));
+      write_standard_error(problem_report(request.export_path, problem));
     }
     return problem_status;
   }
@@ -86,13 +72,13 @@ int run(const lotwright::importer::ImportRequest& request) {
     const auto problem = replace_file(replacer, *request.output_path, conversion.transaction_file,
                                       request.export_path);
     if (problem) {
-      write_error("lotwright-import: " + *request.output_path + ": " + *problem + "\n");
+      write_standard_error("lotwright-import: " + *request.output_path + ": " + *problem + "\n");
       return problem_status;
     }
     return 0;
   }
-  if (!write_output(conversion.transaction_file)) {
-    write_error("lotwright-import: write error on standard output\n");
+  if (!write_standard_output(conversion.transaction_file)) {
+    write_standard_error("lotwright-import: write error on standard output\n");
     return problem_status;
   }
   return 0;
@@ -110,9 +96,9 @@ int main(int argc, char** argv) {
     }
     return run(std::get<lotwright::importer::ImportRequest>(request));
   } catch (const std::bad_alloc&) {
-    write_error("lotwright-import: out of memory\n");
+    write_standard_error("lotwright-import: out of memory\n");
   } catch (const std::exception& fault) {
-    write_error(std::string("lotwright-import: internal error: ") + fault.what() + "\n");
+    write_standard_error(std::string("lotwright-import: internal error: ") + fault.what() + "\n");
   }
   return internal_error_status;
 }

@@ -1,7 +1,6 @@
 // Lotwright's entry: answers --help and --version, or wires the POSIX host to the program
 // and runs it once: the dialogue without arguments, the command with a transaction file.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,6 +17,7 @@
 #include "host/posix_clock.h"
 #include "host/process/heap_settings.h"
 #include "host/process/last_resort.h"
+#include "host/process/standard_output.h"
 #include "host/process/standard_streams.h"
 #include "host/process/write_signals.h"
 #include "host/terminal/posix_speaker.h"
@@ -46,21 +46,14 @@ int run_dialogue() {
   return run_program(Host{terminal, clock, speaker, files, printers});
 }
 
-// The command's standard streams through the C library; a refused write comes back as a
-// failure (write_signals), never as the end of the program.
+// The command's standard streams, the process's own.
 class StandardStreams final : public lotwright::CommandStreams {
  public:
   bool write_output(std::string_view bytes) override {
-    lotwright::host::write_signals::ReportedWrites reported;
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    reported.finish(written ? 0 : errno);
-    return written;
+    return lotwright::host::write_standard_output(bytes);
   }
   void write_error(std::string_view bytes) override {
-    lotwright::host::write_signals::ReportedWrites reported;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stderr) == bytes.size();
-    reported.finish(written ? 0 : errno);
+    lotwright::host::write_standard_error(bytes);
   }
 };
 
@@ -74,10 +67,10 @@ int run_command(const lotwright::CommandRequest& request) {
 
 // Writes the reply to the arguments; the terminal is never set up for it.
 int answer_arguments(const lotwright::CommandLineReply& reply) {
-  std::fwrite(reply.standard_output.data(), 1, reply.standard_output.size(), stdout);
-  std::fwrite(reply.standard_error.data(), 1, reply.standard_error.size(), stderr);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "lotwright: write error on standard output\n");
+  const bool written = lotwright::host::write_standard_output(reply.standard_output);
+  lotwright::host::write_standard_error(reply.standard_error);
+  if (!written) {
+    lotwright::host::write_standard_error("lotwright: write error on standard output\n");
     return write_error_status;
   }
   return reply.exit_status;
