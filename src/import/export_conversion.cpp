@@ -298,6 +298,20 @@ class Converter {
     return action.kind.has_value() || !is_empty_number(row.field(ColumnRole::shares));
   }
 
+  // Whether the row has both an action of a trade and shares.
+  bool is_plainly_a_trade(const TableRow& row) const {
+    const RowAction action = action_of(row, *actions_);
+    return action.kind && action.kind != ActionKind::not_a_trade &&
+           !is_empty_number(row.field(ColumnRole::shares));
+  }
+
+  // Why a trade row holds no date the table reads.
+  std::string undated_trade_problem(const TableRow& row) const {
+    const std::string_view date = row.field(ColumnRole::date);
+    return date.empty() ? std::string("the date field is empty")
+                        : "the date " + quoted_field(date) + " " + dates_.read(date).problem;
+  }
+
   void take_row(const TableRow& row, const ActionTable& actions) {
     const std::size_t line = row.record.line;
     switch (row.place) {
@@ -309,7 +323,15 @@ class Converter {
         return;
       case RowPlace::after_the_table:
         split_outside_the_table(row);
-        if (!table_end_) table_end_ = line;
+        if (!table_end_) {
+          table_end_ = line;
+          // A trade that leaves off empty last fields and holds no date ends the table itself;
+          // a footer or a disclaimer writes no action of a trade with shares.
+          if (!listing_ && is_kept(row) && is_plainly_a_trade(row)) {
+            problem(line, undated_trade_problem(row));
+            return;
+          }
+        }
         // Dated rows as wide as the header below the end are rows of trades cut off from it.
         if (!listing_ && is_kept(row) && dates_.read(row.field(ColumnRole::date)).day &&
             is_as_wide_as(row.record.fields, row.columns.field_count) && looks_like_a_trade(row)) {
@@ -321,10 +343,7 @@ class Converter {
         return;
       case RowPlace::no_date:
         if (!listing_ && is_kept(row) && looks_like_a_trade(row)) {
-          const std::string_view date = row.field(ColumnRole::date);
-          problem(line, date.empty()
-                            ? std::string("the date field is empty")
-                            : "the date " + quoted_field(date) + " " + dates_.read(date).problem);
+          problem(line, undated_trade_problem(row));
           return;
         }
         skipped_.without_a_date(line);

@@ -256,6 +256,17 @@ TEST(ExportReadingsTest, ATradeTheTableDoesNotHoldIsAProblemNotARowPassedOver) {
                 {6,
                  "the row is a trade below the row that ended the table (line 5, which holds no "
                  "date and is not as wide as the header)"}}));
+  // A trade that leaves off an empty last field and holds no date ends the table itself.
+  for (const auto& [date, problem] :
+       {std::pair{"", "the date field is empty"},
+        std::pair{"2024-02-30", "the date '2024-02-30' is not a day of the calendar"}}) {
+    EXPECT_EQ(convert_export("Date,Action,Symbol,Shares,Price,Amount,Note\n"
+                             "2024-01-02,Buy,ACME,1,1,1,\n" +
+                                 std::string(date) + ",Sell,ACME,1,1,1\n",
+                             kept)
+                  .problems,
+              (std::vector<ImportProblem>{{3, problem}}));
+  }
   // A statement's split of the security in a section of its own.
   EXPECT_EQ(convert_export("Trades,Header,Symbol,Date/Time,Quantity,T. Price,Proceeds\n"
                            "Trades,Data,ACME,2024-01-02,10,5,-50\n"
