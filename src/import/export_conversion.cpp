@@ -352,7 +352,9 @@ class Converter {
         break;
     }
     const DateReading when = dates_.read(row.field(ColumnRole::date));
-    if (when.day) order_.take(line, Moment{*when.day, when.time.value_or(no_time)});
+    const std::optional<Moment> moment =
+        when.day ? std::optional(Moment{*when.day, when.time.value_or(no_time)}) : std::nullopt;
+    if (moment) order_.take(line, *moment);
     if (listing_) return list_row(row, actions);
     if (!is_kept(row)) {
       skipped_.of_another_security();
@@ -361,6 +363,7 @@ class Converter {
       }
       return;
     }
+    if (moment) kept_order_.take(line, *moment);
     ++kept_rows_;
     if (filled_width(row.record.fields) > row.columns.field_count) {
       problem(line, "the row has " + std::to_string(filled_width(row.record.fields)) +
@@ -496,8 +499,11 @@ class Converter {
     if (!problems_.empty()) return finish();
     std::string order_problem;
     std::size_t order_line = 0;
+    // An export grouped by security lists each group in its order: the security's own rows
+    // tell it, and those of the whole export where the security's fall on one moment.
+    const OrderEvidence& order = kept_order_.shows_an_order() ? kept_order_ : order_;
     const auto from_the_end =
-        order_.from_the_end(settings_.order, trades_.size() > 1, order_problem, order_line);
+        order.from_the_end(settings_.order, trades_.size() > 1, order_problem, order_line);
     if (!from_the_end) {
       problem(order_line, order_problem);
       return finish();
@@ -789,7 +795,8 @@ class Converter {
   std::optional<Fraction> price_scale_;
   SymbolForms forms_;
   const ActionTable* actions_ = nullptr;
-  OrderEvidence order_;
+  OrderEvidence order_;       // of every row of trades
+  OrderEvidence kept_order_;  // of the security's rows
   SkippedRows skipped_;
   Tally securities_;
   Tally unknown_;

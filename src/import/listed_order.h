@@ -1,9 +1,9 @@
 // The order in which an export lists its rows, from their dates (and times, where it writes
-// them): an export whose dated rows never go forward in time and go back at least once lists
-// the newest first, and is read from its end, so that the trades of one day come in the order
-// they happened; in any other order the trades are sorted by date, those of a day as listed.
-// A stated order decides where the dates cannot (every row of one day), and is a problem
-// where they contradict it.
+// them): an export whose dated rows (those of the security, unless they all fall on one
+// moment) never go forward in time and go back at least once lists the newest first, and is read
+// from its end, so that the trades of one day come in the order they happened; in any other order
+// the trades are sorted by date, those of a day as listed. A stated order decides where the dates
+// cannot (every row of one day), and is a problem where they contradict it.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,9 @@ struct Moment {
 class OrderEvidence {
  public:
   void take(std::size_t line, const Moment& moment);
+
+  // Whether the rows ever go forward or back in time.
+  bool shows_an_order() const { return forward_line_ || backward_line_; }
 
   // Whether to read the rows from the last; nothing, with the problem, when the order cannot
   // be told or the dates contradict the stated one. `several_trades`: whether the order

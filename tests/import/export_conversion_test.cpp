@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lotwright::importer {
@@ -63,6 +65,13 @@ ConversionSettings iso_and_points() {
 
 ConversionSettings listed(ListedOrder order) {
   ConversionSettings settings;
+  settings.order = order;
+  return settings;
+}
+
+ConversionSettings kept(std::string symbol, std::optional<ListedOrder> order = std::nullopt) {
+  ConversionSettings settings;
+  settings.symbol = std::move(symbol);
   settings.order = order;
   return settings;
 }
@@ -515,6 +524,10 @@ TEST(ExportConversionTest, ADaysTradesComeInTheOrderTheyHappened) {
                                    "2024-02-01,Buy,10,6,60\n"
                                    "2024-02-01,Buy,10,5,50\n"
                                    "2024-01-15,Buy,1,4,4\n";
+  const std::string grouped_newest_first =
+      "Date,Action,Symbol,Shares,Price,Amount\n"
+      "2024-03-01,Sell,ACME,5,7,35\n2024-02-01,Buy,ACME,10,6,60\n2024-02-01,Buy,ACME,10,5,50\n"
+      "2024-01-15,Buy,ACME,1,4,4\n2024-05-01,Buy,BOLT,1,1,1\n2024-04-01,Buy,BOLT,1,1,1\n";
   const std::vector<std::string> oldest_first_lines{
       line("240115", "", "4.00", "4.00", "1"), line("240201", "", "50.00", "5.00", "10"),
       line("240201", "", "60.00", "6.00", "10"), line("240301", "", "-35.00", "7.00", "-5")};
@@ -536,6 +549,16 @@ TEST(ExportConversionTest, ADaysTradesComeInTheOrderTheyHappened) {
                 "2024-02-01,Buy,10,6,60\n",
        {},
        oldest_first_lines},
+      // Rows grouped by security, each group newest first: the security's own rows tell.
+      {"grouped by security, each group newest first", grouped_newest_first, kept("ACME"),
+       oldest_first_lines},
+      {"grouped by security, each group newest first, stated", grouped_newest_first,
+       kept("ACME", ListedOrder::newest_first), oldest_first_lines},
+      {"the security's rows on one day, the export's newest first",
+       "Date,Action,Symbol,Shares,Price,Amount\n2024-03-01,Buy,BOLT,1,1,1\n"
+       "2024-02-01,Buy,ACME,10,5,50\n2024-02-01,Buy,ACME,10,6,60\n",
+       kept("ACME"),
+       {line("240201", "", "60.00", "6.00", "10"), line("240201", "", "50.00", "5.00", "10")}},
       {"every row of one day, the order stated",
        header + "2024-02-01,Sell,5,7,35\n2024-02-01,Buy,10,5,50\n",
        listed(ListedOrder::newest_first),
