@@ -229,6 +229,24 @@ class PackagedLayouts(ImportLayoutsTestCase):
                     self.assertIn(line, written)
                 os.remove(os.path.join(self.directory, "REPORT.TXT"))
 
+    def test_a_payout_or_a_distribution_of_the_security_is_no_row_passed_over(self):
+        # A 10 for 1 split that Fidelity writes as a distribution of the 90 shares it gives
+        # (its amount the shares' worth, not money), then the holding paid out in a merger.
+        self.write_file("history.csv", b"Run Date,Action,Symbol,Security Description,"
+                        b"Security Type,Quantity,Price ($),Commission ($),Fees ($),"
+                        b"Accrued Interest ($),Amount ($),Settlement Date\n"
+                        b" 06/20/2024,MERGER MER PAYOUT #REORCM0051 ACME CORP COM (ACME) (Cash),"
+                        b"ACME,ACME CORP COM,Cash,-100,,,,,1500.00,\n"
+                        b" 06/10/2024,DISTRIBUTION ACME CORP COM (ACME) (Cash),ACME,ACME CORP COM,"
+                        b"Cash,90,,,,,1350.00,\n"
+                        b" 01/16/2024,YOU BOUGHT ACME CORP COM (ACME) (Cash),ACME,ACME CORP COM,"
+                        b"Cash,10,120.00,,,,-1200.00,01/18/2024\n")
+        run = self.run_import("--symbol", "ACME", "history.csv")
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        self.assertIn(b"read as the layout 'fidelity'", run.stderr)
+        self.assertEqual(trade_columns(run.stdout), rows(("240116", "1200.00", "12.00", "100"),
+                                                         ("240620", "-1500.00", "15.00", "-100")))
+
     def test_the_skipped_rows_are_counted_on_standard_error(self):
         run = self.run_import("--symbol", "AVGO", os.path.join(FIXTURES, "schwab.csv"))
         self.assertEqual(run.stderr.decode().splitlines()[1:], [
