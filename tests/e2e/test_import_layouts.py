@@ -46,8 +46,10 @@ CONVERTED = {
                               ("240116", "1850.00", "185.00", "10"),
                               ("240215", "6.00", "187.50", "0.032"),
                               ("240402", "-2553.72", "170.25", "-15"))),
-    # Holdings above the transactions; rows grouped by holding, not date.
+    # Holdings above the transactions; rows grouped by holding, each group newest first,
+    # with a same-day pair of purchases (the one at 220.00 came first).
     "vanguard": ("VTI", rows(("230601", "4400.00", "220.00", "20"),
+                             ("230601", "2210.00", "221.00", "10"),
                              ("240215", "120.00", "240.00", "0.5"),
                              ("240301", "-1275.50", "255.10", "-5"))),
     # The investment section below the cash section; the ticker in the name's parentheses.
