@@ -158,11 +158,12 @@ bool is_word_character(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || code >= 0x80;
 }
 
+// Blanks, underscores and hyphens part the words of a phrase alike ("Buy-to-Cover").
 bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '_';
+  return c == ' ' || c == '\t' || c == '_' || c == '-';
 }
 
-// How much of `action` the entry `words` matches from its start, blanks and underscores alike
+// How much of `action` the entry `words` matches from its start, the blanks above alike
 // and runs of them one, a # as one or more digits; nothing when it does not, or when the match
 // ends inside a word of the action.
 std::optional<std::size_t> matched_length(std::string_view action, std::string_view words) {

@@ -1,6 +1,6 @@
 // What a row's action says it is, from the words brokers write: phrases and codes ("YOU
 // BOUGHT", "Market buy", "BUY - MARKET", "Reinvest Shares", "Cash Dividend", "BTO"), in any
-// letter case, blanks and underscores alike. An action matches a table entry that is the
+// letter case, blanks, underscores and hyphens alike. An action matches a table entry that is the
 // whole of it, or that begins it and ends at a word's end ("YOU BOUGHT APPLE INC (AAPL)"
 // is "you bought"); the longest entry wins, so "buy to open" (an option) is not "buy". A #
 // in an entry stands for digits ("B#" reads the reference B123456). Words added by a layout

@@ -45,7 +45,11 @@ TEST(ActionWordsTest, TheTableReadsTheWordsBrokersWrite) {
       {"Buy to Cover", short_trade},
       {"Dividend (Ordinary)", not_a_trade},
       {"DIVIDEND RECEIVED APPLE INC (AAPL) (Cash)", not_a_trade},
-      {"TOP_UP", not_a_trade},  // underscores as blanks
+      {"TOP_UP", not_a_trade},        // underscores as blanks
+      {"Buy-to-Cover", short_trade},  // and hyphens, so a phrase is not its first word
+      {"Sell-Short", short_trade},
+      {"Buy-to-Open", not_a_trade},
+      {"Cash top up", not_a_trade},
       {"INTEREST_FROM_CASH", not_a_trade},
       {"Credit   Interest", not_a_trade},  // runs of blanks as one
       {"TRANSFER FROM REVOLUT TRADING LTD", not_a_trade},
