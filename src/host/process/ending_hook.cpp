@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "host/process/temporary_files.h"
+
 namespace lotwright::host::ending_hook {
 namespace {
 
@@ -17,6 +19,7 @@ void set(Hook hook) noexcept {
 
 void run() noexcept {
   if (const Hook hook = registered.load()) hook();
+  temporary_files::remove_all();
 }
 
 }  // namespace lotwright::host::ending_hook

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "host/process/ending_hook.h"
-#include "host/process/temporary_files.h"
 
 namespace lotwright::host::signal_endings {
 namespace {
@@ -25,7 +24,6 @@ void cover(int signal, int flags) {
 
 void end_by(int signal) noexcept {
   ending_hook::run();
-  temporary_files::remove_all();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

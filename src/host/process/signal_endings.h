@@ -1,6 +1,6 @@
-// How a signal that ends the program ends it, whichever handler lets it: the terminal is
-// restored (by the ending hook, which the terminal in use registers: ending_hook.h) and
-// the temporary files are removed, then the signal is raised again with its default
+// How a signal that ends the program ends it, whichever handler lets it: the ending hook
+// (ending_hook.h) restores the terminal in use and removes the temporary files, then the
+// signal is raised again with its default
 // action, so that whoever waits for the program sees it end by that signal. The
 // handlers of the terminal and of the write signals end the program this way; for the
 // signals that nobody handles, a handler that does only this stands in while temporary

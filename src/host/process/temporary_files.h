@@ -1,6 +1,7 @@
 // The temporary files the program is writing, each to become a file under its own name or
-// to go: none may outlive the program. A signal that ends the program removes them
-// (signal_endings.h), and so does an exit that skips their owners' destruction. A file is
+// to go: none may outlive the program. Every end that skips their owners' destruction
+// removes them: a signal, memory run out or an exception nothing catches through the
+// ending hook (ending_hook.h), an exit through the C library's exit handlers. A file is
 // held by an open descriptor of its folder and its name there, both fixed before it is
 // created, so that a signal handler removes it with one unlinkat and nothing else.
 #pragma once

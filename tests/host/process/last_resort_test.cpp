@@ -1,5 +1,6 @@
 #include "host/process/last_resort.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,12 +9,16 @@
 
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "host/process/temporary_files.h"
 #include "host/pseudo_terminal.h"
+#include "host/temporary_directory.h"
 #include "host/terminal/frame_renderer.h"
 #include "host/terminal/posix_terminal.h"
 
@@ -62,30 +67,33 @@ void expect_restored(Pty& pty, const termios& before) {
   EXPECT_FALSE(pty.has_output());
 }
 
+struct LastResortEnd {
+  const char* where;
+  void (*end)();
+};
+
+// Memory running out where nothing catches it.
+const LastResortEnd memory_running_out[] = {
+    // An allocation refused, where the runtime then cannot allocate even the std::bad_alloc
+    // to throw and terminates: the new-handler (which operator new calls when the allocator
+    // has nothing left) is all that tells why.
+    {"the runtime unable to throw",
+     [] {
+       try {
+         std::get_new_handler()();
+       } catch (...) {
+       }
+       std::terminate();
+     }},
+    {"a std::bad_alloc that escapes", [] { throw std::bad_alloc(); }},
+};
+
 TEST(LastResortTest, MemoryThatRunsOutWhereNothingCatchesItEndsTheRunWithItsMessage) {
-  struct Case {
-    const char* where;
-    void (*run_out)();
-  };
-  const Case cases[] = {
-      // An allocation refused, where the runtime then cannot allocate even the
-      // std::bad_alloc to throw and terminates: the new-handler (which operator new calls
-      // when the allocator has nothing left) is all that tells why.
-      {"the runtime unable to throw",
-       [] {
-         try {
-           std::get_new_handler()();
-         } catch (...) {
-         }
-         std::terminate();
-       }},
-      {"a std::bad_alloc that escapes", [] { throw std::bad_alloc(); }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : memory_running_out) {
     SCOPED_TRACE(c.where);
     Pty pty;
     const termios before = testing::settings_of(pty.slave());
-    const Ending ending = end_of(pty, c.run_out);
+    const Ending ending = end_of(pty, c.end);
     ASSERT_TRUE(WIFEXITED(ending.status));
     EXPECT_EQ(WEXITSTATUS(ending.status), out_of_memory_status);
     EXPECT_EQ(ending.errors, "lotwright: out of memory\n");
@@ -118,6 +126,30 @@ TEST(LastResortTest, AnyOtherExceptionThatEscapesAbortsWithTheTerminalRestored) 
   EXPECT_EQ(WTERMSIG(ending.status), SIGABRT);
   EXPECT_EQ(ending.errors, "");
   expect_restored(pty, before);
+}
+
+TEST(LastResortTest, EveryLastResortEndRemovesTheTemporaryFilesBeingWritten) {
+  std::vector<LastResortEnd> ends(std::begin(memory_running_out), std::end(memory_running_out));
+  ends.push_back({"another exception that escapes", [] { throw std::runtime_error("a fault"); }});
+  for (const auto& c : ends) {
+    SCOPED_TRACE(c.where);
+    const testing::TemporaryDirectory folder;
+    const std::string name = ".report.new-0123456789abcdef";
+    folder.write(name, "half of a report");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDERR_FILENO);
+      install_last_resort_handlers();
+      temporary_files::hold(::open(folder.path().c_str(), O_PATH | O_DIRECTORY), name);
+      [&]() noexcept { c.end(); }();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path(name)));
+  }
 }
 
 }  // namespace
