@@ -215,14 +215,26 @@ class TheProgramsOwnDescriptors(DestinationTestCase):
                     completed = subprocess.run([BINARY], stdin=answers, stdout=subprocess.PIPE,
                                                stderr=subprocess.PIPE, cwd=self.directory,
                                                timeout=30)
-                self.assertEqual(completed.returncode, 55)
-                answered = DESTINATION_PROMPT + name + CRLF
-                output = completed.stdout
-                self.assertRegex(output[output.rindex(answered) + len(answered):],
-                                 fatal_report(b"File already open"))
-                self.assertEqual(completed.stderr, errors_after(output))
+                self.expect_refused_as_already_open(completed, name)
                 with open(path, "rb") as answers:
                     self.assertEqual(answers.read(), script)
+
+    def test_a_script_piped_into_standard_input_is_refused_as_already_open(self):
+        # Written, the report would go in among the answers still to be read.
+        for name in (b"/dev/stdin", b"/proc/self/fd/0"):
+            with self.subTest(destination=name):
+                completed = subprocess.run([BINARY], input=keys_for(name) + b"END\r",
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                           cwd=self.directory, timeout=30)
+                self.expect_refused_as_already_open(completed, name)
+
+    def expect_refused_as_already_open(self, completed, destination):
+        """The run ended at the open of `destination` with "File already open"."""
+        self.assertEqual(completed.returncode, 55)
+        answered = DESTINATION_PROMPT + destination + CRLF
+        output = completed.stdout
+        self.assertRegex(output[output.rindex(answered) + len(answered):], fatal_report(b"File already open"))
+        self.assertEqual(completed.stderr, errors_after(output))
 
     def test_the_standard_streams_are_the_users(self):
         for name, stream in ((b"/dev/stdout", "stdout"), (b"/dev/fd/1", "stdout"), (b"/dev/stderr", "stderr"),

@@ -43,11 +43,14 @@ HostError open_path_error_of(int error, const std::string& path) {
 }
 
 // A script read as standard input, named as a destination, would be overwritten by the
-// report and the rest of the answers lost: it counts as a file the program holds.
-bool is_standard_input_file(const struct stat& opened) {
+// report and the rest of the answers lost, or, piped in, take the report among them (and
+// once the pipe is full, leave the program waiting on itself): it counts as a file the
+// program holds. A device as standard input (/dev/null) may be written all the same.
+bool is_standard_input_script(const struct stat& opened) {
   struct stat input {};
-  return S_ISREG(opened.st_mode) && ::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) &&
-         input.st_dev == opened.st_dev && input.st_ino == opened.st_ino;
+  return (S_ISREG(opened.st_mode) || S_ISFIFO(opened.st_mode)) &&
+         ::fstat(STDIN_FILENO, &input) == 0 && input.st_dev == opened.st_dev &&
+         input.st_ino == opened.st_ino;
 }
 
 bool handle_is_device(int fd) {
@@ -122,7 +125,7 @@ OpenResult PosixFileSystem::open_path(const std::string& path, int flags) {
     return {HostError::is_directory, {}, false};
   }
   if (reaches_own_descriptor(fd, info) ||
-      ((flags & O_ACCMODE) != O_RDONLY && is_standard_input_file(info))) {
+      ((flags & O_ACCMODE) != O_RDONLY && is_standard_input_script(info))) {
     ::close(fd);
     return {HostError::own_descriptor, {}, false};
   }

@@ -29,6 +29,11 @@ namespace {
 using testing::TemporaryDirectory;
 namespace fs = std::filesystem;
 
+// The name, in `folder` (/dev/fd/ or /proc/self/fd/), of the file behind descriptor `fd`.
+std::string by_descriptor(const char* folder, int fd) {
+  return std::string(folder) + std::to_string(fd);
+}
+
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   // Root may read and write whatever the permissions say.
@@ -223,9 +228,6 @@ TEST_F(PosixFileSystemTest, AFileLimitGivesAShortWriteThenNoSpace) {
 // holds for itself, or reads or writes through a channel, is refused by every name; a disk
 // file (the channels tell those apart) and a device may be opened again.
 TEST_F(PosixFileSystemTest, APipeOfTheProgramsOwnIsRefusedByEveryName) {
-  const auto by_descriptor = [](const char* folder, int fd) {
-    return std::string(folder) + std::to_string(fd);
-  };
   int wake[2];
   ASSERT_EQ(::pipe(wake), 0);
   hold_own_descriptor(wake[0]);
@@ -292,6 +294,39 @@ TEST_F(PosixFileSystemTest, TheFileThatIsStandardInputIsRefusedForWriting) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(dir.read("script"), "answers");
+}
+
+// A script piped into standard input, named as a destination, would take the report among
+// its answers still to be read (and, once the pipe is full, leave the program waiting on
+// itself): the pipe, by any name, is refused for writing as the script file is, and another
+// pipe is not. In a child, whose standard input can be changed.
+TEST_F(PosixFileSystemTest, ThePipeThatIsStandardInputIsRefusedForWriting) {
+  const std::string fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        int script[2];
+        int other[2];
+        if (::pipe(script) != 0 || ::pipe(other) != 0) std::_Exit(2);
+        const auto refused_names = [&](std::initializer_list<std::string> names) {
+          int refused = 0;
+          for (const std::string& name : names) {
+            const auto writing = files.open_for_writing(name);
+            refused += writing.error == HostError::own_descriptor ? 1 : 0;
+            if (writing.error == HostError::none) files.close(writing.handle);
+          }
+          return refused;
+        };
+        if (::dup2(script[0], STDIN_FILENO) != STDIN_FILENO) std::_Exit(2);
+        const int unnamed =
+            refused_names({"/dev/stdin", "/proc/self/fd/0", by_descriptor("/dev/fd/", script[1])});
+        const int elsewhere = refused_names({by_descriptor("/dev/fd/", other[1])});
+        const int named_pipe = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        if (named_pipe < 0 || ::dup2(named_pipe, STDIN_FILENO) != STDIN_FILENO) std::_Exit(2);
+        const int named = refused_names({fifo, "/dev/stdin"});
+        std::_Exit(unnamed == 3 && elsewhere == 0 && named == 2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A pipe whose reader has gone raises SIGPIPE, which ends a process by default; with the
