@@ -51,6 +51,11 @@ class Pty {
     size.ws_col = static_cast<unsigned short>(columns);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
+  // The user's side gone, as when the terminal's window closes: the program's side hangs up.
+  void hang_up() {
+    ::close(master_);
+    master_ = -1;
+  }
   void type(std::string_view bytes) {
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }

@@ -310,7 +310,8 @@ DeviceWaitOutcome PosixTerminal::wait_for_device(int fd, short events,
     if (input_is_terminal_ ? input_ended_ && keys_.empty() : redirected_input_ended()) {
       return DeviceWaitOutcome::keyboard_ended;
     }
-    if (!input_is_terminal_ && !keys_.empty()) watch_input = false;
+    // An ended input is ready at every look (a terminal hung up with keys typed ahead).
+    if (input_ended_ || (!input_is_terminal_ && !keys_.empty())) watch_input = false;
 
     pollfd fds[3] = {{wake_read_fd_, POLLIN, 0}, {fd, events, 0}, {-1, 0, 0}};
     if (watch_input) {
@@ -319,26 +320,25 @@ DeviceWaitOutcome PosixTerminal::wait_for_device(int fd, short events,
     }
     const int wait = timeout ? wait_ms(deadline, Clock::now()) : -1;
     const int ready = ::poll(fds, 3, wait);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
+    if (ready < 0 && errno != EINTR) {
       return DeviceWaitOutcome::ready;  // nothing can be waited for: the device tells why
     }
-    if (ready == 0) {
-      if (timeout && Clock::now() >= deadline) return DeviceWaitOutcome::timed_out;
-      continue;
-    }
-    if ((fds[0].revents & POLLIN) != 0) drain_wake_pipe();
-    if (fds[2].revents != 0) {
-      if (!input_is_pipe_) {
-        read_input();
-      } else if (int left = 0; ::ioctl(input_fd_, FIONREAD, &left) == 0 && left == 0) {
-        input_ended_ = true;
-      } else {
-        watch_input = false;  // what is left in it is for the answers to take
+    if (ready > 0) {
+      if ((fds[0].revents & POLLIN) != 0) drain_wake_pipe();
+      if (fds[2].revents != 0) {
+        if (!input_is_pipe_) {
+          read_input();
+        } else if (int left = 0; ::ioctl(input_fd_, FIONREAD, &left) == 0 && left == 0) {
+          input_ended_ = true;
+        } else {
+          watch_input = false;  // what is left in it is for the answers to take
+        }
       }
+      if (take_wake_requests() || break_key_waiting()) return DeviceWaitOutcome::broken;
+      if (fds[1].revents != 0) return DeviceWaitOutcome::ready;
     }
-    if (take_wake_requests() || break_key_waiting()) return DeviceWaitOutcome::broken;
-    if (fds[1].revents != 0) return DeviceWaitOutcome::ready;
+    // Keys that keep coming do not keep the wait from its end.
+    if (timeout && Clock::now() >= deadline) return DeviceWaitOutcome::timed_out;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -488,6 +489,29 @@ TEST(PosixTerminalTest, AWaitOnADeviceWatchesTheKeysOfTheTerminal) {
             DeviceWaitOutcome::broken);
   // With no device, only the time to wait.
   EXPECT_EQ(terminal.wait_for_device(-1, 0, milliseconds(20)), DeviceWaitOutcome::timed_out);
+}
+
+// A terminal that hangs up with keys typed ahead ends no wait: its keys are for the answers
+// after it, and only then does the input end. Meanwhile the wait waits for the device, the
+// ended input no longer looked at (it is ready at every look, and the wait would spin).
+TEST(PosixTerminalTest, AWaitOnADeviceOutlastsAHungUpTerminalWithKeysTypedAhead) {
+  Pty pty;
+  Pipe idle;
+  PosixTerminal terminal(pty.slave(), pty.slave());
+  pty.type("N");
+  pty.wait_typed();
+  EXPECT_EQ(terminal.wait_for_device(idle.read_end, POLLIN, milliseconds(50)),
+            DeviceWaitOutcome::timed_out);
+  pty.hang_up();
+  const std::clock_t busy_before = std::clock();
+  EXPECT_EQ(terminal.wait_for_device(idle.read_end, POLLIN, milliseconds(500)),
+            DeviceWaitOutcome::timed_out);
+  const double busy_seconds = static_cast<double>(std::clock() - busy_before) / CLOCKS_PER_SEC;
+  EXPECT_LT(busy_seconds, 0.25) << "the wait kept the processor busy";
+  EXPECT_EQ(terminal.read_key(std::nullopt).key, character('N'));
+  EXPECT_EQ(terminal.read_key(std::nullopt).status, InputStatus::end_of_input);
+  EXPECT_EQ(terminal.wait_for_device(idle.read_end, POLLIN, std::nullopt),
+            DeviceWaitOutcome::keyboard_ended);
 }
 
 // A redirected input ends the wait once every byte of it is taken: a pipe whose writer has
