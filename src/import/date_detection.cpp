@@ -10,9 +10,10 @@ namespace {
 
 std::vector<DateFormat> make_candidates() {
   constexpr std::array<std::string_view, candidate_count> texts{
-      "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d",  "%Y%m%d",   "%m/%d/%Y", "%d/%m/%Y", "%m/%d/%y",
-      "%d/%m/%y", "%d.%m.%Y", "%d.%m.%y",  "%d-%m-%Y", "%m-%d-%Y", "%d-%m-%y", "%d-%b-%Y",
-      "%d-%b-%y", "%d %b %Y", "%b %d, %Y", "%b %d %Y", "%d/%b/%Y", "%Y-%b-%d"};
+      "%Y-%m-%d", "%Y/%m/%d", "%Y.%m.%d", "%Y%m%d",   "%m/%d/%Y",  "%d/%m/%Y",
+      "%m/%d/%y", "%d/%m/%y", "%d.%m.%Y", "%d.%m.%y", "%d-%m-%Y",  "%m-%d-%Y",
+      "%d-%m-%y", "%d-%b-%Y", "%d-%b-%y", "%d %b %Y", "%b %d, %Y", "%b %d %Y",
+      "%d/%b/%Y", "%Y-%b-%d", "%y-%m-%d", "%y/%m/%d", "%y.%m.%d"};
   std::vector<DateFormat> formats;
   std::string problem;
   for (const std::string_view text : texts) formats.push_back(*DateFormat::parse(text, problem));

@@ -1,9 +1,10 @@
 // The date format of an export that does not state it, found from its rows: every date the
 // export writes must read in the one format found. The formats tried are those brokers write:
 // ISO's year first, the American month first, the European day first (with slashes, dots or
-// dashes), and the month by name. Dates that fit two formats that read them differently
-// (03/04/2024: 4 March or 3 April) are a problem that asks for --date-format; so is an export
-// whose dates fit no one format.
+// dashes), a year of two digits first, and the month by name. Dates that fit two formats that
+// read them differently (03/04/2024: 4 March or 3 April; 24-01-02: 2 January 2024 or 24
+// January 2002) are a problem that asks for --date-format; so is an export whose dates fit no
+// one format.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@
 
 namespace lotwright::importer {
 
-inline constexpr std::size_t candidate_count = 20;
+inline constexpr std::size_t candidate_count = 23;
 std::span<const DateFormat> candidate_date_formats();
 
 class DateFormatFinder {

@@ -38,6 +38,15 @@ TEST(DateDetectionTest, TheFormatIsTheOneThatReadsEveryDate) {
       {{"03/04/2024", "05/06/2024"},
        "the dates fit both %m/%d/%Y and %d/%m/%Y, which read them differently (line 2 writes "
        "'03/04/2024'); give --date-format"},
+      // A year of two digits may stand first too: 24-01-02 is 2 January 2024 or 24 January
+      // 2002, which the dates alone tell only where a first part cannot be a day.
+      {{"99-12-31", "00-01-03"}, "%y-%m-%d"},
+      {{"24-01-02", "24-01-15"},
+       "the dates fit both %d-%m-%y and %y-%m-%d, which read them differently (line 2 writes "
+       "'24-01-02'); give --date-format"},
+      {{"31.12.24", "15.03.25"},
+       "the dates fit both %d.%m.%y and %y.%m.%d, which read them differently (line 2 writes "
+       "'31.12.24'); give --date-format"},
       {{"2024-03-15", "15.03.2024"},
        "the dates are not all written in one format (line 3 writes '15.03.2024'); give "
        "--date-format"},
